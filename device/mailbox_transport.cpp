@@ -1,0 +1,73 @@
+#include "device/mailbox_transport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "device/drive_access.h"
+
+std::string deviceRoot;
+uint8_t bounceBuffer[kBounceSize];
+
+namespace {
+
+constexpr const char* kCommandFile = "CMD.CMD";
+constexpr const char* kAnswerFile = "B-DRIVER.DMP";
+constexpr const char* kDumpFile = "DUMP.ROM";
+
+// The reader answers a read of at least one byte at this offset of its
+// answer file; other drives do not hold the file.
+constexpr uint32_t kProbeOffset = 0x8000;
+
+DriveRootSource rootSource;
+
+// Reads shorter than the bounce buffer fetch a whole bounce buffer and copy
+// out the asked part; longer ones go straight into the caller's buffer.
+int readThroughBounce(const char* fileName, uint32_t offset, void* buffer, uint32_t count) {
+  const std::string path = drivePath(deviceRoot, fileName);
+  if (count >= static_cast<uint32_t>(kBounceSize))
+    return readAtOffset(path.c_str(), buffer, count, offset);
+  const int got = readAtOffset(path.c_str(), bounceBuffer, kBounceSize, offset);
+  // The copy is made even after a failed read; callers check the count.
+  std::memcpy(buffer, bounceBuffer, count);
+  return got >= static_cast<int>(count) ? static_cast<int>(count) : got;
+}
+
+}  // namespace
+
+void setDriveRootSource(DriveRootSource source) { rootSource = std::move(source); }
+
+bool findDevice() {
+  deviceRoot = initialDriveRoot();
+  std::vector<std::string> roots = rootSource ? rootSource() : removableDriveRoots();
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+  for (const std::string& root : roots) {
+    deviceRoot = root;
+    const std::string probe = drivePath(root, kAnswerFile);
+    // Only whether the read delivers anything counts, not what it holds.
+    if (readAtOffset(probe.c_str(), bounceBuffer, kBounceSize, kProbeOffset) > 0) return true;
+  }
+  return false;
+}
+
+int sendCommand(uint8_t* batch, int length) {
+  if (length < 0) return 0;
+  for (int at = 0; at + kSectorSize <= length; at += kSectorSize) {
+    uint8_t* sector = batch + at;
+    sector[0] = 0x5A;
+    const uint16_t crc = sectorCrc(sector);
+    sector[kSectorSize - 2] = static_cast<uint8_t>(crc >> 8);
+    sector[kSectorSize - 1] = static_cast<uint8_t>(crc & 0xFF);
+  }
+  const std::string path = drivePath(deviceRoot, kCommandFile);
+  return writeNewFile(path.c_str(), batch, static_cast<uint32_t>(length));
+}
+
+int readDeviceData(uint32_t offset, void* buffer, uint32_t count) {
+  return readThroughBounce(kAnswerFile, offset, buffer, count);
+}
+
+int readDumpData(uint32_t address, void* buffer, uint32_t count) {
+  return readThroughBounce(kDumpFile, address, buffer, count);
+}
