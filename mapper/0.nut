@@ -1,0 +1,65 @@
+// Mapper 0: NROM, and NROM boards with flash chips in place of the ROMs.
+//
+// 16 or 32 KiB of PRG at $8000-$FFFF (a 16 KiB PRG appears twice) and
+// 8 KiB of CHR at PPU $0000-$1FFF. There are no registers.
+//
+// On the rewritable board both chips speak the JEDEC command set of
+// 29F/39SF parts (unlock: AA at chip address $5555, 55 at $2AAA):
+//  - the PRG chip sits at CPU $8000 and is reached only through the reader's
+//    flash write strobe (cpu_write_flash), so its unlock addresses are
+//    CPU $D555 and $AAAA;
+//  - the CHR chip sits at PPU $0000 and is reached by PPU writes
+//    (ppu_write), so its unlock addresses are PPU $1555 and $0AAA.
+// flash_configure hands the reader these four addresses; the reader then
+// wraps every byte of prg_flash and chr_flash in the chip's program command.
+
+const PRG_UNLOCK_1 = 0xD555;
+const PRG_UNLOCK_2 = 0xAAAA;
+const CHR_UNLOCK_1 = 0x1555;
+const CHR_UNLOCK_2 = 0x0AAA;
+
+// Largest piece moved by one native call; a smaller piece gives the
+// progress bar more steps.
+const PIECE = 0x2000;
+
+// Dump ----------------------------------------------------------------------
+
+function cpu_dump(d, prg_size, prg_size_again) {
+  for (local done = 0; done < prg_size; done += PIECE) {
+    cpu_read(d, 0x8000 + done, PIECE);
+  }
+}
+
+function ppu_dump(d, chr_size, chr_size_again) {
+  for (local done = 0; done < chr_size; done += PIECE) {
+    ppu_read(d, done, PIECE);
+  }
+}
+
+// Flash ---------------------------------------------------------------------
+
+// Chip erase: unlock, 80, unlock, 10. The host then waits until $E000
+// (or PPU $0000) reads blank.
+function cpu_erase(d, prg_size, prg_size_again) {
+  cpu_write_flash(d, PRG_UNLOCK_1, 0xAA, PRG_UNLOCK_2, 0x55, PRG_UNLOCK_1, 0x80,
+                     PRG_UNLOCK_1, 0xAA, PRG_UNLOCK_2, 0x55, PRG_UNLOCK_1, 0x10);
+}
+
+function ppu_erase(d, chr_size, chr_size_again) {
+  ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x80,
+               CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x10);
+}
+
+function cpu_flash(d, prg_size, prg_size_again) {
+  flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
+  for (local done = 0; done < prg_size; done += PIECE) {
+    prg_flash(d, 0x8000 + done, PIECE);
+  }
+}
+
+function ppu_flash(d, chr_size, chr_size_again) {
+  flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
+  for (local done = 0; done < chr_size; done += PIECE) {
+    chr_flash(d, done, PIECE);
+  }
+}

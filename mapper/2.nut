@@ -1,0 +1,17 @@
+// Mapper 2: UxROM (UNROM, UOROM).
+//
+// One register anywhere in $8000-$FFFF selects the 16 KiB PRG bank seen at
+// $8000-$BFFF; $C000-$FFFF always shows the last bank. The CHR is 8 KiB of
+// RAM, so there is nothing to dump on the PPU side and no battery RAM.
+//
+// Every bank, the last one included, can be switched into $8000, so the
+// dump reads all banks through that window in order.
+
+const PRG_BANK = 0x4000;
+
+function cpu_dump(d, prg_size, prg_size_again) {
+  for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
+    cpu_write(d, 0x8000, bank);
+    cpu_read(d, 0x8000, PRG_BANK);
+  }
+}

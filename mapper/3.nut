@@ -1,0 +1,18 @@
+// Mapper 3: CNROM.
+//
+// 16 or 32 KiB of PRG at $8000-$FFFF with no banking (a 16 KiB PRG appears
+// twice). One register anywhere in $8000-$FFFF selects the 8 KiB CHR bank
+// seen at PPU $0000-$1FFF.
+
+const CHR_BANK = 0x2000;
+
+function cpu_dump(d, prg_size, prg_size_again) {
+  cpu_read(d, 0x8000, prg_size);
+}
+
+function ppu_dump(d, chr_size, chr_size_again) {
+  for (local bank = 0; bank < chr_size / CHR_BANK; bank++) {
+    cpu_write(d, 0x8000, bank);
+    ppu_read(d, 0x0000, CHR_BANK);
+  }
+}

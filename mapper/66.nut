@@ -1,0 +1,21 @@
+// Mapper 66: GxROM (GNROM, MHROM).
+//
+// One register anywhere in $8000-$FFFF: bits 4-5 select the 32 KiB PRG bank
+// at $8000-$FFFF, bits 0-1 the 8 KiB CHR bank at PPU $0000-$1FFF.
+
+const PRG_BANK = 0x8000;
+const CHR_BANK = 0x2000;
+
+function cpu_dump(d, prg_size, prg_size_again) {
+  for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
+    cpu_write(d, 0x8000, bank << 4);
+    cpu_read(d, 0x8000, PRG_BANK);
+  }
+}
+
+function ppu_dump(d, chr_size, chr_size_again) {
+  for (local bank = 0; bank < chr_size / CHR_BANK; bank++) {
+    cpu_write(d, 0x8000, bank);
+    ppu_read(d, 0x0000, CHR_BANK);
+  }
+}

@@ -1,0 +1,22 @@
+#include "operations/ines_header.h"
+
+#include <cstring>
+
+void writeInesHeader(uint8_t header[16], int prgSize, int chrSize, int mapperNumber, int mirroring) {
+  std::memset(header, 0, 16);
+  header[0] = 'N';
+  header[1] = 'E';
+  header[2] = 'S';
+  header[3] = 0x1A;
+  header[4] = static_cast<uint8_t>((prgSize / 16384) & 0xFF);
+  header[5] = static_cast<uint8_t>((chrSize / 8192) & 0xFF);
+  const unsigned mapper = static_cast<unsigned>(mapperNumber) & 0xFF;
+  uint8_t flags6 = static_cast<uint8_t>((mapper & 0x0F) << 4);
+  if (mirroring == 2) flags6 |= 0x01;  // vertical
+  if (mirroring == 4) flags6 |= 0x08;  // four-screen
+  header[6] = flags6;
+  header[7] = static_cast<uint8_t>(mapper & 0xF0);
+}
+
+int inesPrgSize(const uint8_t header[16]) { return header[4] * 16384; }
+int inesChrSize(const uint8_t header[16]) { return header[5] * 8192; }

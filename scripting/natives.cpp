@@ -1,0 +1,169 @@
+#include "scripting/natives.h"
+
+#include <cstdio>
+
+#include "device/bus_commands.h"
+#include "operations/buffer_regions.h"
+#include "operations/famicom_thread.h"
+#include "scripting/script_engine.h"
+
+namespace {
+
+constexpr int kMaxPairs = 10;
+
+// Reads the integer at `index`; raises "argument type error" for any other
+// type (floats, strings and null included).
+bool readInteger(HSQUIRRELVM v, SQInteger index, SQInteger* out) {
+  if (sq_gettype(v, index) != OT_INTEGER) return false;
+  return SQ_SUCCEEDED(sq_getinteger(v, index, out));
+}
+
+using PairOperation = int (*)(const int* addresses, const int* values, int count);
+
+SQInteger pairNative(HSQUIRRELVM v, PairOperation send) {
+  const SQInteger top = sq_gettop(v);
+  if (top < 4) return sq_throwerror(v, "argument number error");
+  int addresses[kMaxPairs] = {};
+  int values[kMaxPairs] = {};
+  int pairs = 0;
+  // A lone address after the last complete pair is ignored, and nothing
+  // after the tenth pair is read.
+  for (SQInteger index = 3; index < top && pairs < kMaxPairs; index += 2) {
+    SQInteger address = 0;
+    SQInteger value = 0;
+    if (!readInteger(v, index, &address) || !readInteger(v, index + 1, &value)) {
+      return sq_throwerror(v, "argument type error");
+    }
+    addresses[pairs] = static_cast<int>(address);
+    values[pairs] = static_cast<int>(value);
+    ++pairs;
+  }
+  return send(addresses, values, pairs) != 0 ? 0 : -1;
+}
+
+// Checks and reads the address and length of a block native, then the worker
+// handle. Returns false when a script error has been raised.
+bool blockArguments(HSQUIRRELVM v, SQInteger* address, SQInteger* length, FamicomThread** worker) {
+  if (sq_gettop(v) < 4) {
+    sq_throwerror(v, "argument number error");
+    return false;
+  }
+  if (!readInteger(v, 3, address) || !readInteger(v, 4, length)) {
+    sq_throwerror(v, "argument type error");
+    return false;
+  }
+  return SQ_SUCCEEDED(getWorkerHandle(v, worker));
+}
+
+// Where `length` bytes at `done` bytes into `region` lie in the buffer.
+// Raises a script error, and returns -1, when they do not fit.
+long long placeInRegion(HSQUIRRELVM v, const BufferRegion& region, long long done, long long length) {
+  const long long position = region.begin + done;
+  if (length < 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "transfer length %lld is negative", length);
+    sq_throwerror(v, text);
+    return -1;
+  }
+  if (region.begin < 0 || done < 0 || position + length > region.end) {
+    const long long room = region.end > region.begin ? region.end - region.begin : 0;
+    char text[192];
+    std::snprintf(text, sizeof text,
+                  "transfer of %lld bytes at offset %lld of the %s region passes its end (%lld bytes); nothing was moved",
+                  length, done, region.name, room);
+    sq_throwerror(v, text);
+    return -1;
+  }
+  return position;
+}
+
+enum class Counter { Cpu, Ppu };
+
+int& counterOf(FamicomThread* worker, Counter counter) {
+  return counter == Counter::Cpu ? worker->cpuDone : worker->ppuDone;
+}
+
+int totalOf(FamicomThread* worker, Counter counter) {
+  return counter == Counter::Cpu ? worker->prgSize : worker->chrSize;
+}
+
+BufferRegion regionOf(FamicomThread* worker, Counter counter) {
+  return counter == Counter::Cpu ? cpuRegion(*worker) : ppuRegion(*worker);
+}
+
+using ReadOperation = int (*)(uint32_t address, void* destination, uint32_t count);
+using FlashOperation = int (*)(uint32_t address, const uint8_t* source, int length);
+
+// cpu_read and ppu_read: the bus delivers into the region; the counter
+// advances by what actually arrived.
+SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteger addressMask) {
+  SQInteger address = 0;
+  SQInteger length = 0;
+  FamicomThread* worker = nullptr;
+  if (!blockArguments(v, &address, &length, &worker)) return -1;
+  address &= addressMask;
+  length &= 0xFFFF;
+  int& done = counterOf(worker, counter);
+  const long long position = placeInRegion(v, regionOf(worker, counter), done, length);
+  if (position < 0) return -1;
+  const int delivered = read(static_cast<uint32_t>(address), worker->dataBuffer.data() + position,
+                             static_cast<uint32_t>(length));
+  if (delivered > 0) done += delivered;
+  emit worker->set_progress(done, totalOf(worker, counter));
+  return 0;
+}
+
+// prg_flash and chr_flash: the bus takes bytes from the region; the counter
+// advances by the length asked for.
+SQInteger flashNative(HSQUIRRELVM v, FlashOperation flash, Counter counter) {
+  SQInteger address = 0;
+  SQInteger length = 0;
+  FamicomThread* worker = nullptr;
+  if (!blockArguments(v, &address, &length, &worker)) return -1;
+  address &= 0xFFFF;
+  length &= 0xFFFF;
+  int& done = counterOf(worker, counter);
+  const long long position = placeInRegion(v, regionOf(worker, counter), done, length);
+  if (position < 0) return -1;
+  flash(static_cast<uint32_t>(address), worker->dataBuffer.data() + position, static_cast<int>(length));
+  done += static_cast<int>(length);
+  emit worker->set_progress(done, totalOf(worker, counter));
+  return 0;
+}
+
+}  // namespace
+
+SQInteger nativeCpuWrite(HSQUIRRELVM v) { return pairNative(v, busOps.cpuWrite); }
+SQInteger nativeCpuWriteFlash(HSQUIRRELVM v) { return pairNative(v, busOps.cpuWriteFlash); }
+SQInteger nativePpuWrite(HSQUIRRELVM v) { return pairNative(v, busOps.ppuWrite); }
+
+SQInteger nativeFlashConfigure(HSQUIRRELVM v) {
+  if (sq_gettop(v) < 6) return sq_throwerror(v, "argument number error");
+  int values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    SQInteger value = 0;
+    if (!readInteger(v, 3 + i, &value)) return sq_throwerror(v, "argument type error");
+    values[i] = static_cast<int>(value);
+  }
+  return configureFlash(values) != 0 ? 0 : -1;
+}
+
+SQInteger nativeCpuRead(HSQUIRRELVM v) { return readNative(v, busOps.cpuRead, Counter::Cpu, 0xFFFF); }
+SQInteger nativePpuRead(HSQUIRRELVM v) { return readNative(v, busOps.ppuRead, Counter::Ppu, 0x3FFF); }
+SQInteger nativePrgFlash(HSQUIRRELVM v) { return flashNative(v, busOps.prgFlash, Counter::Cpu); }
+SQInteger nativeChrFlash(HSQUIRRELVM v) { return flashNative(v, busOps.chrFlash, Counter::Ppu); }
+
+// Write RAM: the .sav image from byte 0; address and length go to the bus
+// unmasked, and progress counts against dataSize (the image plus 16).
+SQInteger nativeRamWrite(HSQUIRRELVM v) {
+  SQInteger address = 0;
+  SQInteger length = 0;
+  FamicomThread* worker = nullptr;
+  if (!blockArguments(v, &address, &length, &worker)) return -1;
+  const long long position = placeInRegion(v, cpuRegion(*worker), worker->cpuDone, length);
+  if (position < 0) return -1;
+  busOps.ramWrite(static_cast<uint32_t>(address), worker->dataBuffer.data() + position, static_cast<int>(length));
+  worker->cpuDone += static_cast<int>(length);
+  emit worker->set_progress(worker->cpuDone, worker->dataSize);
+  return 0;
+}

@@ -1,0 +1,140 @@
+#include "scripting/operation_script.h"
+
+#include <sqstdio.h>
+
+#include <QObject>
+
+#include "device/bus_commands.h"
+#include "operations/famicom_thread.h"
+#include "scripting/natives.h"
+#include "scripting/script_engine.h"
+#include "scripting/wait_ms.h"
+
+namespace {
+
+enum class Size { Prg, Chr };
+enum class EraseProbe { None, Cpu, Ppu };
+
+// One call of an entry point with its log lines.
+struct Step {
+  const char* before;
+  const char* entryPoint;
+  Size size;
+  bool needsChr;       // skipped when chrSize is 0
+  EraseProbe erase;    // erase wait after the call
+  bool decides;        // a data entry point: its result becomes the run's result
+  const char* after;
+};
+
+const Step kDumpSteps[] = {
+    {QT_TRANSLATE_NOOP("QObject", "Start dump PRG..."), "cpu_dump", Size::Prg, false, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "Dump PRG finish.")},
+    {QT_TRANSLATE_NOOP("QObject", "Start dump CHR..."), "ppu_dump", Size::Chr, true, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "Dump CHR finish.")},
+};
+
+const Step kFlashSteps[] = {
+    {QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."), "cpu_erase", Size::Prg, false, EraseProbe::Cpu, false,
+     QT_TRANSLATE_NOOP("QObject", "Erase PRG finish.")},
+    {QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."), "ppu_erase", Size::Chr, true, EraseProbe::Ppu, false,
+     QT_TRANSLATE_NOOP("QObject", "Erase CHR finish.")},
+    {QT_TRANSLATE_NOOP("QObject", "Start flash PRG..."), "cpu_flash", Size::Prg, false, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "Flash PRG finish.")},
+    {QT_TRANSLATE_NOOP("QObject", "Start flash CHR..."), "ppu_flash", Size::Chr, true, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "Flash CHR finish.")},
+};
+
+// Both RAM operations pass the PRG size of the request, not its RAM size.
+const Step kReadRamSteps[] = {
+    {QT_TRANSLATE_NOOP("QObject", "Start read SRAM..."), "ram_dump", Size::Prg, false, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "SRAM read finish.")},
+};
+
+const Step kWriteRamSteps[] = {
+    {QT_TRANSLATE_NOOP("QObject", "Start write SRAM..."), "ram_dump", Size::Prg, false, EraseProbe::None, true,
+     QT_TRANSLATE_NOOP("QObject", "SRAM write finish.")},
+};
+
+// After an erase entry point: wait a second, then poll the probe address
+// once a second until the chip reads blank (0xFF). The cancel flag is read
+// once per unfinished poll; there is no time limit otherwise.
+bool awaitErase(FamicomThread* worker, EraseProbe probe) {
+  waitMs(1000);
+  for (;;) {
+    uint8_t value = 0;
+    const int got = probe == EraseProbe::Cpu ? busOps.cpuRead(0xE000, &value, 1) : busOps.ppuRead(0x0000, &value, 1);
+    // A failed read leaves stale bytes behind, so only a delivered 0xFF counts.
+    if (got >= 1 && value == 0xFF) return true;
+    if (worker->cancelRequested.load() == 1) return false;
+    waitMs(1000);
+  }
+}
+
+template <size_t N>
+bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
+  SQInteger result = -1;
+  for (const Step& step : steps) {
+    if (step.needsChr && worker->chrSize == 0) continue;
+    const int size = step.size == Size::Prg ? worker->prgSize : worker->chrSize;
+    emit worker->log(QObject::tr(step.before));
+    const SQInteger called = callEntryPoint(v, step.entryPoint, worker, 2, size, size);
+    if (step.erase != EraseProbe::None && !awaitErase(worker, step.erase)) return false;
+    emit worker->log(QObject::tr(step.after));
+    if (step.decides) result = called;
+  }
+  return result >= 0;
+}
+
+}  // namespace
+
+bool runOperationScript(FamicomThread* worker) {
+  const int operation = worker->operation;
+  if (operation < DumpRom || operation > WriteRam) {
+    emit worker->log(QObject::tr("Unknow operate!"));
+    return false;
+  }
+  HSQUIRRELVM v = openScriptEngine(worker);
+  registerNative(v, "cpu_write", nativeCpuWrite);
+  switch (operation) {
+    case DumpRom:
+      registerNative(v, "cpu_read", nativeCpuRead);
+      registerNative(v, "ppu_read", nativePpuRead);
+      break;
+    case FlashRom:
+      registerNative(v, "ppu_write", nativePpuWrite);
+      registerNative(v, "flash_configure", nativeFlashConfigure);
+      registerNative(v, "cpu_write_flash", nativeCpuWriteFlash);
+      registerNative(v, "prg_flash", nativePrgFlash);
+      registerNative(v, "chr_flash", nativeChrFlash);
+      break;
+    case ReadRam:
+      registerNative(v, "ram_read_write", nativeCpuRead);
+      break;
+    case WriteRam:
+      registerNative(v, "ram_read_write", nativeRamWrite);
+      break;
+  }
+  const bool ok = runEntryPoints(v, worker);
+  closeScriptEngine(v);
+  return ok;
+}
+
+bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
+  const QByteArray path = worker->scriptPath.toLocal8Bit();
+  if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
+    emit worker->log(QObject::tr("dump core script error\n"));
+    return false;
+  }
+  switch (worker->operation) {
+    case DumpRom:
+      return runSteps(v, worker, kDumpSteps);
+    case FlashRom:
+      return runSteps(v, worker, kFlashSteps);
+    case ReadRam:
+      return runSteps(v, worker, kReadRamSteps);
+    case WriteRam:
+      return runSteps(v, worker, kWriteRamSteps);
+    default:
+      return false;
+  }
+}
