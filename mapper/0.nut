@@ -1,7 +1,8 @@
 // Mapper 0: NROM, and NROM boards with flash chips in place of the ROMs.
 //
 // 16 or 32 KiB of PRG at $8000-$FFFF (a 16 KiB PRG appears twice) and
-// 8 KiB of CHR at PPU $0000-$1FFF. There are no registers.
+// 8 KiB of CHR at PPU $0000-$1FFF. There are no registers. Some boards add
+// 8 KiB of battery RAM at $6000-$7FFF.
 //
 // On the rewritable board both chips speak the JEDEC command set of
 // 29F/39SF parts (unlock: AA at chip address $5555, 55 at $2AAA):
@@ -34,6 +35,16 @@ function ppu_dump(d, chr_size, chr_size_again) {
   for (local done = 0; done < chr_size; done += PIECE) {
     ppu_read(d, done, PIECE);
   }
+}
+
+// Battery RAM ---------------------------------------------------------------
+
+// Read RAM and Write RAM both call this; ram_read_write moves the bytes in
+// the operation's direction. Boards of this kind that carry battery RAM
+// have 8 KiB of it at $6000-$7FFF, always enabled. The size argument (the
+// PRG size) is not needed.
+function ram_dump(d, size, size_again) {
+  ram_read_write(d, 0x6000, 0x2000);
 }
 
 // Flash ---------------------------------------------------------------------

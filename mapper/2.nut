@@ -2,7 +2,8 @@
 //
 // One register anywhere in $8000-$FFFF selects the 16 KiB PRG bank seen at
 // $8000-$BFFF; $C000-$FFFF always shows the last bank. The CHR is 8 KiB of
-// RAM, so there is nothing to dump on the PPU side and no battery RAM.
+// RAM, so there is nothing to dump on the PPU side. Boards with battery RAM
+// have 8 KiB of it at $6000-$7FFF.
 //
 // Every bank, the last one included, can be switched into $8000, so the
 // dump reads all banks through that window in order.
@@ -14,4 +15,12 @@ function cpu_dump(d, prg_size, prg_size_again) {
     cpu_write(d, 0x8000, bank);
     cpu_read(d, 0x8000, PRG_BANK);
   }
+}
+
+// Read RAM and Write RAM both call this; ram_read_write moves the bytes in
+// the operation's direction. Boards of this kind that carry battery RAM
+// have 8 KiB of it at $6000-$7FFF, always enabled. The size argument (the
+// PRG size) is not needed.
+function ram_dump(d, size, size_again) {
+  ram_read_write(d, 0x6000, 0x2000);
 }

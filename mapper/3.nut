@@ -16,3 +16,11 @@ function ppu_dump(d, chr_size, chr_size_again) {
     ppu_read(d, 0x0000, CHR_BANK);
   }
 }
+
+// Read RAM and Write RAM both call this; ram_read_write moves the bytes in
+// the operation's direction. Boards of this kind that carry battery RAM
+// have 8 KiB of it at $6000-$7FFF, always enabled. The size argument (the
+// PRG size) is not needed.
+function ram_dump(d, size, size_again) {
+  ram_read_write(d, 0x6000, 0x2000);
+}

@@ -94,6 +94,13 @@ bool runOperationScript(FamicomThread* worker) {
     return false;
   }
   HSQUIRRELVM v = openScriptEngine(worker);
+  registerOperationNatives(v, operation);
+  const bool ok = runEntryPoints(v, worker);
+  closeScriptEngine(v);
+  return ok;
+}
+
+void registerOperationNatives(HSQUIRRELVM v, int operation) {
   registerNative(v, "cpu_write", nativeCpuWrite);
   switch (operation) {
     case DumpRom:
@@ -108,15 +115,13 @@ bool runOperationScript(FamicomThread* worker) {
       registerNative(v, "chr_flash", nativeChrFlash);
       break;
     case ReadRam:
+      // Read RAM stores like cpu_read: from byte 16, progress against prgSize.
       registerNative(v, "ram_read_write", nativeCpuRead);
       break;
     case WriteRam:
       registerNative(v, "ram_read_write", nativeRamWrite);
       break;
   }
-  const bool ok = runEntryPoints(v, worker);
-  closeScriptEngine(v);
-  return ok;
 }
 
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {

@@ -12,5 +12,7 @@ class FamicomThread;
 // entry point called succeeded; false on an unknown operation, a script that
 // cannot be loaded, a failed last data entry point or a cancelled erase wait.
 bool runOperationScript(FamicomThread* worker);
+// Registers the natives that `operation` offers, in their fixed order.
+void registerOperationNatives(HSQUIRRELVM v, int operation);
 // Loads worker->scriptPath into `v` and calls the entry points.
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker);
