@@ -1,0 +1,321 @@
+// The shipped mapper scripts run by the real worker against the virtual
+// reader: every script dumps its board byte for byte, the battery RAM
+// round-trips, the flash boards take an image and give it back, and the
+// reader's own failures end the run cleanly.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+#include "operations/famicom_thread.h"
+#include "tests/operations/run_recorder.h"
+#include "tests/operations/virtual_reader.h"
+
+namespace {
+
+QString scriptFor(int mapper) { return QString(HOLVIN_MAPPER_DIR) + "/" + QString::number(mapper) + ".nut"; }
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Where two images first differ, for failure messages.
+QString firstDifference(const QByteArray& got, const QByteArray& want) {
+  if (got.size() != want.size()) return QString("size %1, expected %2").arg(got.size()).arg(want.size());
+  for (int i = 0; i < got.size(); ++i) {
+    if (got[i] != want[i]) {
+      return QString("byte %1 (file offset) is %2, expected %3")
+          .arg(i)
+          .arg(uint8_t(got[i]), 2, 16, QChar('0'))
+          .arg(uint8_t(want[i]), 2, 16, QChar('0'));
+    }
+  }
+  return QString();
+}
+
+void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram,
+             int mirroring) {
+  worker.scriptPath = scriptFor(mapper);
+  worker.filePath = file;
+  worker.operation = operation;
+  worker.mapperNumber = mapper;
+  worker.prgSize = prg;
+  worker.chrSize = chr;
+  worker.mirroring = mirroring;
+  worker.oldAdapter = false;
+  worker.ramSize = ram;
+}
+
+QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void dumpGivesTheImageBack_data();
+  void dumpGivesTheImageBack();
+  void batteryRamRoundTrips_data();
+  void batteryRamRoundTrips();
+  void flashThenDumpGivesTheImageBack_data();
+  void flashThenDumpGivesTheImageBack();
+  void flashFileShorterThanItsHeader();
+  void cancelDuringAnEraseWait();
+  void readerFailures_data();
+  void readerFailures();
+};
+
+void EndToEndTest::initTestCase() {
+  QString why;
+  if (!VirtualReader::available(&why)) QSKIP(qPrintable(why));
+}
+
+void EndToEndTest::dumpGivesTheImageBack_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<bool>("vertical");
+  QTest::addColumn<QStringList>("options");
+
+  QTest::newRow("0 NROM-256") << 0 << 0x8000 << 0x2000 << true << QStringList();
+  QTest::newRow("0 NROM-128") << 0 << 0x4000 << 0x2000 << false << QStringList();
+  QTest::newRow("0 NROM flash board") << 0 << 0x8000 << 0x2000 << true << QStringList{"--flash"};
+  QTest::newRow("1 MMC1 256K/128K") << 1 << 0x40000 << 0x20000 << false << QStringList();
+  QTest::newRow("1 MMC1 SUROM 512K") << 1 << 0x80000 << 0 << false << QStringList();
+  QTest::newRow("2 UxROM 256K") << 2 << 0x40000 << 0 << true << QStringList();
+  QTest::newRow("3 CNROM 32K/32K") << 3 << 0x8000 << 0x8000 << false << QStringList();
+  QTest::newRow("3 CNROM 16K/16K") << 3 << 0x4000 << 0x4000 << true << QStringList();
+  QTest::newRow("4 MMC3 256K/256K") << 4 << 0x40000 << 0x40000 << false << QStringList();
+  QTest::newRow("7 AxROM 256K") << 7 << 0x40000 << 0 << false << QStringList();
+  QTest::newRow("30 UNROM-512 512K") << 30 << 0x80000 << 0 << true << QStringList();
+  QTest::newRow("66 GxROM 128K/32K") << 66 << 0x20000 << 0x8000 << false << QStringList();
+}
+
+void EndToEndTest::dumpGivesTheImageBack() {
+  QFETCH(int, mapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  QFETCH(bool, vertical);
+  QFETCH(QStringList, options);
+  const QByteArray image = syntheticImage(mapper, prg, chr, vertical, false, uint32_t(mapper * 7 + prg + chr));
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(image, options, QByteArray(), &error), qPrintable(error));
+
+  FamicomThread worker;
+  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0, vertical ? 2 : 1);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
+  if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
+  QCOMPARE(RunRecorder::logLines(events), expectedLines);
+  const QByteArray dump = readAll(reader.path("dump.nes"));
+  QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+}
+
+void EndToEndTest::batteryRamRoundTrips_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::newRow("0 NROM") << 0 << 0x8000 << 0x2000;
+  QTest::newRow("1 MMC1") << 1 << 0x40000 << 0;
+  QTest::newRow("2 UxROM") << 2 << 0x20000 << 0;
+  QTest::newRow("3 CNROM") << 3 << 0x8000 << 0x8000;
+  QTest::newRow("4 MMC3") << 4 << 0x80000 << 0x40000;
+  QTest::newRow("7 AxROM") << 7 << 0x20000 << 0;
+  QTest::newRow("66 GxROM") << 66 << 0x10000 << 0x4000;
+}
+
+void EndToEndTest::batteryRamRoundTrips() {
+  QFETCH(int, mapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  const int ram = 0x2000;
+  const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(syntheticImage(mapper, prg, chr, false, true, 5), {}, first, &error), qPrintable(error));
+
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, mapper, reader.path("first.sav"), prg, chr, ram, 0);
+  QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QCOMPARE(RunRecorder::logLines(events),
+           (QStringList{"Current version is: NES_PCB02_FW302", "Start read SRAM...", "SRAM read finish."}));
+  QByteArray got = readAll(reader.path("first.sav"));
+  QVERIFY2(got == first, qPrintable(firstDifference(got, first)));
+
+  // Write a changed image, with a longer file whose tail is not used.
+  QByteArray changed = syntheticSave(ram, uint32_t(mapper + 100));
+  QVERIFY(writeAll(reader.path("changed.sav"), changed + QByteArray(100, '\x77')));
+  request(worker, WriteRam, mapper, reader.path("changed.sav"), prg, chr, ram, 0);
+  events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QCOMPARE(RunRecorder::logLines(events),
+           (QStringList{"Current version is: NES_PCB02_FW302", "Start write SRAM...", "SRAM write finish."}));
+
+  request(worker, ReadRam, mapper, reader.path("again.sav"), prg, chr, ram, 0);
+  events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  got = readAll(reader.path("again.sav"));
+  QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
+
+  // The cartridge keeps it: the reader's battery file holds it after unmounting.
+  reader.unmount();
+  got = readAll(reader.savePath());
+  QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
+}
+
+void EndToEndTest::flashThenDumpGivesTheImageBack_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<QStringList>("options");
+  // One busy poll per erase, so the host's wait loop runs at least once.
+  QTest::newRow("0 flash board 32K/8K") << 0 << 0x8000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"};
+  QTest::newRow("0 flash board 16K/8K") << 0 << 0x4000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"};
+  QTest::newRow("30 UNROM-512 256K") << 30 << 0x40000 << 0 << QStringList{"--erase-polls", "1"};
+}
+
+void EndToEndTest::flashThenDumpGivesTheImageBack() {
+  QFETCH(int, mapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  QFETCH(QStringList, options);
+  const QByteArray before = syntheticImage(mapper, prg, chr, false, false, 1);
+  const QByteArray wanted = syntheticImage(mapper, prg, chr, false, false, 2);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(before, options, QByteArray(), &error), qPrintable(error));
+  QVERIFY(writeAll(reader.path("new.nes"), wanted));
+
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  // The request's sizes are replaced by the file's header.
+  request(worker, FlashRom, mapper, reader.path("new.nes"), 0x4000, 0, 0, 0);
+  QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start erase PRG...", "Erase PRG finish."};
+  if (chr) expectedLines << "Start erase CHR..." << "Erase CHR finish.";
+  expectedLines << "Start flash PRG..." << "Flash PRG finish.";
+  if (chr) expectedLines << "Start flash CHR..." << "Flash CHR finish.";
+  QCOMPARE(RunRecorder::logLines(events), expectedLines);
+  QCOMPARE(worker.prgSize, prg);
+  QCOMPARE(worker.chrSize, chr);
+  QVERIFY(events.contains(QString("progress:%1/%1").arg(prg)));
+
+  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0, 1);
+  events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  const QByteArray dump = readAll(reader.path("dump.nes"));
+  QVERIFY2(dump == wanted, qPrintable(firstDifference(dump, wanted)));
+}
+
+void EndToEndTest::flashFileShorterThanItsHeader() {
+  // The header counts 32 KiB of PRG and 8 KiB of CHR; the file holds 16 KiB.
+  QByteArray truncated = syntheticImage(0, 0x8000, 0x2000, false, false, 3).left(16 + 0x4000);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 4), {"--flash", "--erase-polls", "0"},
+                        QByteArray(), &error),
+           qPrintable(error));
+  QVERIFY(writeAll(reader.path("short.nes"), truncated));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, FlashRom, 0, reader.path("short.nes"), 0, 0, 0, 0);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  const QString log = RunRecorder::logLines(events).join("\n");
+  QVERIFY2(log.contains("passes its end"), qPrintable(log));
+  // The PRG region held 16 KiB: no more was taken from it.
+  QVERIFY(events.contains("progress:16384/32768"));
+  QVERIFY(!events.contains("progress:24576/32768"));
+}
+
+void EndToEndTest::cancelDuringAnEraseWait() {
+  VirtualReader reader;
+  QString error;
+  // The erase never finishes on its own.
+  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 1),
+                        {"--flash", "--erase-polls", "1000000000"}, QByteArray(), &error),
+           qPrintable(error));
+  QVERIFY(writeAll(reader.path("new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  QStringList events;
+  QMutex mutex;
+  QObject::connect(&worker, &FamicomThread::log, &worker,
+                   [&](const QString& line) {
+                     QMutexLocker lock(&mutex);
+                     events << line;
+                   },
+                   Qt::DirectConnection);
+  request(worker, FlashRom, 0, reader.path("new.nes"), 0, 0, 0, 0);
+  worker.start();
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    {
+      QMutexLocker lock(&mutex);
+      if (events.contains("Start erase PRG...")) break;
+    }
+    QVERIFY(clock.elapsed() < 20000);
+    QThread::msleep(10);
+  }
+  QThread::msleep(1500);  // at least one unfinished poll has passed
+  worker.canceled();
+  QVERIFY(worker.wait(10000));
+  QMutexLocker lock(&mutex);
+  QCOMPARE(events.last(), QString("Start erase PRG..."));
+  QCOMPARE(worker.cancelRequested.load(), 1);
+}
+
+void EndToEndTest::readerFailures_data() {
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QString>("line");
+  const QString readError = "Read device error,Please check device.";
+  const QString gate = "Some function not support this version of the firmware.";
+  // Reads: 1 the probe, 2 the version record, 3 the key.
+  QTest::newRow("version record not readable") << int(DumpRom) << QStringList{"--fail-reads-after", "1"}
+                                               << readError;
+  QTest::newRow("key not readable") << int(FlashRom) << QStringList{"--flash", "--fail-reads-after", "2"}
+                                    << readError;
+  QTest::newRow("port initialisation not written") << int(DumpRom) << QStringList{"--fail-writes-after", "0"}
+                                                   << "Initialize device error.";
+  QTest::newRow("firmware 3.00") << int(DumpRom) << QStringList{"--firmware", "FW300"} << gate;
+  QTest::newRow("firmware 3.01") << int(FlashRom) << QStringList{"--flash", "--firmware", "FW301"} << gate;
+}
+
+void EndToEndTest::readerFailures() {
+  QFETCH(int, operation);
+  QFETCH(QStringList, options);
+  QFETCH(QString, line);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 1), options, QByteArray(), &error),
+           qPrintable(error));
+  const QString input = reader.path("in.nes");
+  QVERIFY(writeAll(input, syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, operation, 0, operation == DumpRom ? reader.path("out.nes") : input, 0x8000, 0x2000, 0, 0);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
+  QCOMPARE(events.count("error:0"), 1);
+  QVERIFY(!QFile::exists(reader.path("out.nes")));
+}
+
+QTEST_GUILESS_MAIN(EndToEndTest)
+#include "end_to_end_test.moc"

@@ -1,0 +1,284 @@
+// The worker's run against a reader made of plain files: every failure row
+// ends with its line, set_progress(1, 1) and one error(0) and writes no
+// file; the version gate; the buffer layouts of the output files; saves
+// that fail leave an existing file as it was.
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+
+#include "operations/famicom_thread.h"
+#include "tests/operations/run_recorder.h"
+#include "tests/operations/static_reader.h"
+
+namespace {
+
+const QByteArray kDumpScript =
+    "function cpu_dump(d, size, again) { cpu_read(d, 0x8000, size); }\n"
+    "function ppu_dump(d, size, again) { ppu_read(d, 0x0000, size); }\n";
+const QByteArray kRamScript = "function ram_dump(d, size, again) { ram_read_write(d, 0x6000, 0x2000); }\n";
+
+enum class Reader { Normal, Absent, CommandFileBroken, Fw300, Fw301 };
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The request fields as the cartridge page fills them.
+void request(FamicomThread& worker, int operation, const QString& script, const QString& file, int prg, int chr,
+             int ram) {
+  worker.scriptPath = script;
+  worker.filePath = file;
+  worker.operation = operation;
+  worker.mapperNumber = 0;
+  worker.prgSize = prg;
+  worker.chrSize = chr;
+  worker.mirroring = 0;
+  worker.oldAdapter = false;
+  worker.ramSize = ram;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+class WorkerRunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void failureRows_data();
+  void failureRows();
+  void versionGatePasses_data();
+  void versionGatePasses();
+  void dumpWritesHeaderPrgAndChr();
+  void readRamWritesExactlyTheRam();
+  void writeRamSendsTheFirstRamSizeBytes();
+  void failedSaveLeavesTheExistingFile();
+};
+
+void WorkerRunTest::failureRows_data() {
+  QTest::addColumn<Reader>("reader");
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<int>("ram");
+  QTest::addColumn<QString>("input");  // "", "missing", or the size of the input file in bytes
+  QTest::addColumn<bool>("scriptPresent");
+  QTest::addColumn<QString>("line");   // the last log line; "" when the row adds none
+
+  const QString gateLine = "Some function not support this version of the firmware.";
+  const QString versionLine = "Current version is: NES_PCB02_FW302";
+  QTest::newRow("no reader") << Reader::Absent << int(DumpRom) << 0x8000 << 0x2000 << 0 << "" << true
+                             << "Can not found Holvin.";
+  QTest::newRow("port initialisation not written") << Reader::CommandFileBroken << int(DumpRom) << 0x8000 << 0x2000
+                                                   << 0 << "" << true << "Initialize device error.";
+  QTest::newRow("firmware digit 0") << Reader::Fw300 << int(DumpRom) << 0x8000 << 0x2000 << 0 << "" << true
+                                    << gateLine;
+  QTest::newRow("firmware digit 1") << Reader::Fw301 << int(ReadRam) << 0x8000 << 0 << 0x2000 << "" << true
+                                    << gateLine;
+  QTest::newRow(".nes of 8191 bytes") << Reader::Normal << int(FlashRom) << 0 << 0 << 0 << "8191" << true
+                                      << versionLine;
+  QTest::newRow(".nes missing") << Reader::Normal << int(FlashRom) << 0 << 0 << 0 << "missing" << true
+                                << versionLine;
+  QTest::newRow("RAM size 0") << Reader::Normal << int(ReadRam) << 0x8000 << 0 << 0 << "" << true << versionLine;
+  QTest::newRow("operation outside 0..3") << Reader::Normal << 4 << 0x8000 << 0 << 0x2000 << "" << true
+                                          << versionLine;
+  QTest::newRow("negative PRG size") << Reader::Normal << int(DumpRom) << -0x4000 << 0x8000 << 0 << "" << true
+                                     << versionLine;
+  QTest::newRow(".sav missing") << Reader::Normal << int(WriteRam) << 0x8000 << 0 << 0x2000 << "missing" << true
+                                << "Opem File error.";
+  QTest::newRow(".sav shorter than the RAM") << Reader::Normal << int(WriteRam) << 0x8000 << 0 << 0x2000 << "8191"
+                                             << true << "Load File error.";
+  QTest::newRow("script missing") << Reader::Normal << int(DumpRom) << 0x8000 << 0x2000 << 0 << "" << false
+                                  << "dump core script error\n";
+  QTest::newRow("output directory missing") << Reader::Normal << int(DumpRom) << 0x8000 << 0x2000 << 0 << "nodir"
+                                            << true << "Save file error.";
+  QTest::newRow("Read RAM output directory missing") << Reader::Normal << int(ReadRam) << 0x8000 << 0 << 0x2000
+                                                     << "nodir" << true << "Save file error.";
+}
+
+void WorkerRunTest::failureRows() {
+  QFETCH(Reader, reader);
+  QFETCH(int, operation);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  QFETCH(int, ram);
+  QFETCH(QString, input);
+  QFETCH(bool, scriptPresent);
+  QFETCH(QString, line);
+
+  const QByteArray record = reader == Reader::Fw300   ? "NES_PCB02_FW300"
+                            : reader == Reader::Fw301 ? "NES_PCB02_FW301"
+                                                      : "NES_PCB02_FW302";
+  StaticReader device(record);
+  device.attach(reader != Reader::Absent);
+  if (reader == Reader::CommandFileBroken) device.breakCommandFile();
+  const QString script = scriptPresent ? device.writeScript("script.nut", operation == DumpRom ? kDumpScript
+                                                                                                : kRamScript)
+                                       : device.path("absent.nut");
+  QDir(device.path("")).mkdir("out");
+  QString file = device.path("out/image.bin");
+  if (input == "missing") {
+    file = device.path("out/missing.bin");
+  } else if (input == "nodir") {
+    file = device.path("nowhere/image.bin");
+  } else if (!input.isEmpty()) {
+    QByteArray bytes(input.toInt(), '\x11');
+    bytes[4] = 1;
+    writeFile(file, bytes);
+  }
+  const QStringList before = QDir(device.path("out")).entryList(QDir::Files);
+
+  FamicomThread worker;
+  request(worker, operation, script, file, prg, chr, ram);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+
+  // The row's line (or, for rows without one, the last line before it),
+  // then exactly the end of a failed run.
+  QVERIFY2(events.size() >= 3, qPrintable(events.join(" | ")));
+  QCOMPARE(events.mid(events.size() - 2), (QStringList{"progress:1/1", "error:0"}));
+  QCOMPARE(events.count("error:0") + events.count("error:1"), 1);
+  QCOMPARE(events[events.size() - 3], "log:" + line);
+  // No file was written or left behind.
+  QCOMPARE(QDir(device.path("out")).entryList(QDir::Files), before);
+  QVERIFY(!QDir(device.path("nowhere")).exists());
+  QVERIFY(worker.dataBuffer.empty());
+}
+
+void WorkerRunTest::versionGatePasses_data() {
+  QTest::addColumn<QByteArray>("record");
+  QTest::newRow("digit 2") << QByteArray("NES_PCB02_FW302");
+  QTest::newRow("digit 9") << QByteArray("NES_PCB02_FW309");
+  QTest::newRow("boot loader") << QByteArray("BOOT0301");
+  QTest::newRow("another tag") << QByteArray("NES_PCB03_FW100");
+}
+
+void WorkerRunTest::versionGatePasses() {
+  QFETCH(QByteArray, record);
+  StaticReader device(record);
+  device.attach();
+  FamicomThread worker;
+  request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x4000, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events, (QStringList{"log:Current version is: " + QString::fromLatin1(record), "log:Start dump PRG...",
+                                "log:Dump PRG finish.", "progress:1/1", "error:1"}));
+}
+
+void WorkerRunTest::dumpWritesHeaderPrgAndChr() {
+  StaticReader device;
+  device.attach();
+  FamicomThread worker;
+  request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x8000, 0x2000, 0);
+  worker.mapperNumber = 0x47;
+  worker.mirroring = 2;
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 2), (QStringList{"progress:1/1", "error:1"}));
+  QVERIFY(events.contains("progress:32768/32768"));
+  QVERIFY(events.contains("progress:8192/8192"));
+
+  const QByteArray image = readAll(device.path("out.nes"));
+  QCOMPARE(image.size(), 16 + 0x8000 + 0x2000);
+  QCOMPARE(image.left(8), QByteArray("NES\x1a\x02\x01\x71\x40", 8));
+  QCOMPARE(image.mid(8, 8), QByteArray(8, '\0'));
+  for (int i = 0; i < 0x8000; ++i) {
+    if (uint8_t(image[16 + i]) != StaticReader::busByte(0x8000 + i)) QFAIL(qPrintable(QString("PRG byte %1").arg(i)));
+  }
+  for (int i = 0; i < 0x2000; ++i) {
+    if (uint8_t(image[16 + 0x8000 + i]) != StaticReader::busByte(i)) QFAIL(qPrintable(QString("CHR byte %1").arg(i)));
+  }
+  QVERIFY(worker.dataBuffer.empty());
+}
+
+void WorkerRunTest::readRamWritesExactlyTheRam() {
+  StaticReader device;
+  device.attach();
+  FamicomThread worker;
+  request(worker, ReadRam, device.writeScript("ram.nut", kRamScript), device.path("out.sav"), 0x8000, 0, 0x2000);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 2), (QStringList{"progress:1/1", "error:1"}));
+  const QByteArray ram = readAll(device.path("out.sav"));
+  QCOMPARE(ram.size(), 0x2000);
+  for (int i = 0; i < 0x2000; ++i) {
+    if (uint8_t(ram[i]) != StaticReader::busByte(0x6000 + i)) QFAIL(qPrintable(QString("RAM byte %1").arg(i)));
+  }
+}
+
+void WorkerRunTest::writeRamSendsTheFirstRamSizeBytes() {
+  StaticReader device;
+  device.attach();
+  QByteArray save(0x2000 + 100, '\0');  // longer than the RAM: the rest is not used
+  for (int i = 0; i < save.size(); ++i) save[i] = char(i * 11 + 5);
+  writeFile(device.path("in.sav"), save);
+  FamicomThread worker;
+  request(worker, WriteRam, device.writeScript("ram.nut", kRamScript), device.path("in.sav"), 0x8000, 0, 0x2000);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 2), (QStringList{"progress:1/1", "error:1"}));
+  QVERIFY(events.contains("progress:8192/8208"));
+  // The last batch is the RAM write: one CpuWrite sector per byte.
+  const QByteArray batch = device.lastBatch();
+  QCOMPARE(batch.size(), 0x2000 * 512);
+  for (int i = 0; i < 0x2000; i += 255) {
+    const char* sector = batch.constData() + i * 512;
+    QCOMPARE(uint8_t(sector[2]), uint8_t(0x05));
+    QCOMPARE(uint8_t(sector[4]) | (uint8_t(sector[5]) << 8), 0x6000 + i);
+    QCOMPARE(sector[12], save[i]);
+  }
+}
+
+void WorkerRunTest::failedSaveLeavesTheExistingFile() {
+  StaticReader device;
+  device.attach();
+  const QByteArray old = "an earlier dump that must survive";
+  writeFile(device.path("out.nes"), old);
+  writeFile(device.path("out.sav"), old);
+
+  // Files may not grow past 4 KiB for the time of the runs, so writing the
+  // output fails part way.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+  QStringList dumpEvents;
+  QStringList ramEvents;
+  {
+    FamicomThread worker;
+    request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x8000, 0x2000, 0);
+    RunRecorder recorder(worker);
+    dumpEvents = RunRecorder::withoutTransferProgress(recorder.run());
+    request(worker, ReadRam, device.writeScript("ram.nut", kRamScript), device.path("out.sav"), 0x8000, 0, 0x2000);
+    ramEvents = RunRecorder::withoutTransferProgress(recorder.run());
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  for (const QStringList& events : {dumpEvents, ramEvents}) {
+    QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:Save file error.", "progress:1/1", "error:0"}));
+  }
+  QCOMPARE(readAll(device.path("out.nes")), old);
+  QCOMPARE(readAll(device.path("out.sav")), old);
+  QStringList left = QDir(device.path("")).entryList(QDir::Files);
+  left.sort();
+  QCOMPARE(left, (QStringList{"dump.nut", "out.nes", "out.sav", "ram.nut"}));
+}
+
+QTEST_GUILESS_MAIN(WorkerRunTest)
+#include "worker_run_test.moc"
