@@ -49,7 +49,7 @@ typedef void *SQUserPointer;
 /* Object types as reported by sq_gettype / sq_typeof. Each is a distinct
  * bit so that type masks can be built by or-ing them. */
 typedef enum tagSQObjectType {
-    OT_NULL = 0x00000001,
+    OT_NULL = 0x00000000,
     OT_INTEGER = 0x00000002,
     OT_FLOAT = 0x00000004,
     OT_BOOL = 0x00000008,

@@ -1,0 +1,168 @@
+// Writing compiled closures to a byte stream and reading them back.
+#include "sq_baselib.h"
+#include <string>
+
+namespace {
+
+struct Writer {
+    SQVM *v;
+    SQWRITEFUNC w;
+    SQUserPointer up;
+    void bytes(const void *p, size_t n) {
+        if (w(up, const_cast<void *>(p), (SQInteger)n) != (SQInteger)n) v->raise("io error");
+    }
+    void i64(int64_t x) { bytes(&x, 8); }
+    void value(const Value &x) {
+        i64((int64_t)x.type);
+        switch (x.type) {
+        case OT_NULL: break;
+        case OT_INTEGER:
+        case OT_BOOL: i64(x.i); break;
+        case OT_FLOAT: bytes(&x.f, 4); break;
+        case OT_STRING:
+            i64(x.s->len);
+            bytes(x.s->data(), (size_t)x.s->len);
+            break;
+        default: v->raise("cannot serialize a %s", type_name(x.type));
+        }
+    }
+    void proto(FuncProto *p) {
+        value(p->name);
+        value(p->source);
+        i64(p->nparams);
+        i64(p->stacksize);
+        i64(p->varparams);
+        i64(p->generator);
+        i64((int64_t)p->literals.size());
+        for (auto &l : p->literals) value(l);
+        i64((int64_t)p->code.size());
+        bytes(p->code.data(), p->code.size() * sizeof(Instr));
+        i64((int64_t)p->lines.size());
+        bytes(p->lines.data(), p->lines.size() * sizeof(LineInfo));
+        i64((int64_t)p->locals.size());
+        for (auto &l : p->locals) {
+            value(l.name);
+            i64(l.startpc);
+            i64(l.endpc);
+            i64(l.pos);
+        }
+        i64((int64_t)p->outers.size());
+        for (auto &o : p->outers) {
+            value(o.name);
+            i64(o.kind);
+            i64(o.src);
+        }
+        i64((int64_t)p->defaultparams.size());
+        for (auto d : p->defaultparams) i64(d);
+        i64((int64_t)p->functions.size());
+        for (auto *f : p->functions) proto(f);
+    }
+};
+
+struct Reader {
+    SQVM *v;
+    SQREADFUNC r;
+    SQUserPointer up;
+    int depth = 0;
+    void bytes(void *p, size_t n) {
+        if (n && r(up, p, (SQInteger)n) != (SQInteger)n) v->raise("io error");
+    }
+    int64_t i64() {
+        int64_t x;
+        bytes(&x, 8);
+        return x;
+    }
+    size_t count(size_t limit = 1u << 24) {
+        int64_t n = i64();
+        if (n < 0 || (uint64_t)n > limit) v->raise("invalid stream");
+        return (size_t)n;
+    }
+    Value value() {
+        int64_t t = i64();
+        switch (t) {
+        case OT_NULL: return Value();
+        case OT_INTEGER: return Value::integer(i64());
+        case OT_BOOL: return Value::boolean(i64() != 0);
+        case OT_FLOAT: {
+            float f;
+            bytes(&f, 4);
+            return Value::flt(f);
+        }
+        case OT_STRING: {
+            size_t n = count();
+            std::string s(n, '\0');
+            bytes(&s[0], n);
+            return v->makeString(s.data(), (SQInteger)n);
+        }
+        default: v->raise("invalid stream");
+        }
+    }
+    FuncProto *proto() {
+        if (++depth > 200) v->raise("invalid stream");
+        FuncProto *p = proto_new(v->shared);
+        Value keep(p, OT_FUNCPROTO);
+        p->name = value();
+        p->source = value();
+        p->nparams = (int32_t)count(255);
+        p->stacksize = (int32_t)count(512);
+        p->varparams = i64() != 0;
+        p->generator = i64() != 0;
+        size_t n = count();
+        for (size_t k = 0; k < n; ++k) p->literals.push_back(value());
+        n = count();
+        p->code.resize(n);
+        bytes(p->code.data(), n * sizeof(Instr));
+        n = count();
+        p->lines.resize(n);
+        bytes(p->lines.data(), n * sizeof(LineInfo));
+        n = count();
+        for (size_t k = 0; k < n; ++k) {
+            LocalVarInfo l;
+            l.name = value();
+            l.startpc = (uint32_t)i64();
+            l.endpc = (uint32_t)i64();
+            l.pos = (uint32_t)count(255);
+            p->locals.push_back(l);
+        }
+        n = count();
+        for (size_t k = 0; k < n; ++k) {
+            OuterInfo o;
+            o.name = value();
+            o.kind = (int)i64();
+            o.src = (int32_t)i64();
+            p->outers.push_back(o);
+        }
+        n = count();
+        for (size_t k = 0; k < n; ++k) p->defaultparams.push_back((int32_t)i64());
+        n = count();
+        for (size_t k = 0; k < n; ++k) {
+            FuncProto *f = proto();
+            f->addref();
+            p->functions.push_back(f);
+        }
+        --depth;
+        p->addref();
+        keep = Value();
+        p->rc--;
+        return p;
+    }
+};
+
+} // namespace
+
+void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up) {
+    Writer wr{v, w, up};
+    wr.bytes("HSQB", 4);
+    wr.proto(c->proto);
+}
+
+void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up) {
+    Reader rd{v, r, up};
+    char magic[4];
+    rd.bytes(magic, 4);
+    if (memcmp(magic, "HSQB", 4) != 0) v->raise("invalid stream");
+    FuncProto *p = rd.proto();
+    Value keep(p, OT_FUNCPROTO);
+    Closure *c = closure_new(v->shared, p, v->roottable);
+    v->push(Value(c, OT_CLOSURE));
+}
