@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -111,6 +112,24 @@ TEST(GameTable, HoldsOnlyMeasuredKeys) {
     if (r.keyCrc != 0) found.insert(r.keyCrc);
   }
   EXPECT_EQ(found, measured);
+}
+
+// The sizes besides powers of two are exactly these, and every mirroring code
+// occurs: the settings panel's handling of each of them can be exercised.
+TEST(GameTable, OddSizesAndMirroringCodesThatOccur) {
+  std::set<uint32_t> oddPrg, oddChr;
+  std::set<int32_t> mirrorings;
+  uint32_t largestChr = 0;
+  for (const GameRecord& r : gameDatabase) {
+    if ((r.prgSize & (r.prgSize - 1)) != 0) oddPrg.insert(r.prgSize);
+    if ((r.chrSize & (r.chrSize - 1)) != 0) oddChr.insert(r.chrSize);
+    mirrorings.insert(r.mirroring);
+    largestChr = std::max(largestChr, r.chrSize);
+  }
+  EXPECT_EQ(oddPrg, (std::set<uint32_t>{81920u, 98304u, 655360u, 1310720u}));
+  EXPECT_EQ(oddChr, (std::set<uint32_t>{24576u, 57344u, 2088960u}));
+  EXPECT_EQ(largestChr, 2097152u);
+  EXPECT_EQ(mirrorings, (std::set<int32_t>{0, 1, 2, 4}));
 }
 
 TEST(GameTable, EveryRowKeepsToTheValueSets) {
