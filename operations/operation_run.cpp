@@ -27,14 +27,20 @@ constexpr long long kMaximumDataSize = 64LL * 1024 * 1024;
 
 // Writes `count` bytes as the new content of `path`: into a temporary file
 // beside it, then renamed over it, so a failed save leaves any existing
-// file untouched.
+// file untouched. The writes are unbuffered so that a short write (a full
+// disk, a file size limit) is seen here; a buffered QSaveFile can report
+// such a write as done and still commit the short file.
 bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(reinterpret_cast<const char*>(bytes), count) != count) {
-    file.cancelWriting();
-    file.commit();
-    return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  qint64 done = 0;
+  while (done < count) {
+    const qint64 written = file.write(reinterpret_cast<const char*>(bytes) + done, count - done);
+    if (written <= 0) {
+      file.cancelWriting();
+      return false;
+    }
+    done += written;
   }
   return file.commit();
 }

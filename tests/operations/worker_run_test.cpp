@@ -271,7 +271,8 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
   std::signal(SIGXFSZ, previousHandler);
 
   for (const QStringList& events : {dumpEvents, ramEvents}) {
-    QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:Save file error.", "progress:1/1", "error:0"}));
+    QVERIFY2(events.mid(events.size() - 3) == (QStringList{"log:Save file error.", "progress:1/1", "error:0"}),
+             qPrintable(events.join(" | ")));
   }
   QCOMPARE(readAll(device.path("out.nes")), old);
   QCOMPARE(readAll(device.path("out.sav")), old);
