@@ -4316,3 +4316,5 @@ const GameRecord gameDatabase[kGameRecordCount] = {
     {"Famicom Jump II - Saikyou no 7 Nin (Jpn)", "1991", "Bandai", "ファミコンジャンプⅡ 最強の7人", "fjump2", 0, 0x3F15D20Du, 524288u, 0x00000000u, 0u, 0x00000000u, 153},  // 4306 famijmp2
     {"Famicom Jump II - Saikyou no 7 Nin (Jpn)", "1991", "Bandai", "ファミコンジャンプⅡ 最強の7人", "fjump2", 0, 0x3F15D20Du, 524288u, 0x00000000u, 0u, 0x00000000u, 153},  // 4307 famijmp2
 };
+
+static_assert(kGameRecordCount == 4307, "the table was written for 4307 rows");

@@ -63,6 +63,8 @@ std::string tableSource(const std::vector<TableRow>& rows, const std::vector<std
            std::to_string(r.mapperNumber) + "},  // " + std::to_string(i + 1) + " " + r.origin +
            "\n";
   }
-  out += "};\n";
+  out += "};\n\n";
+  out += "static_assert(kGameRecordCount == " + std::to_string(rows.size()) +
+         ", \"the table was written for " + std::to_string(rows.size()) + " rows\");\n";
   return out;
 }
