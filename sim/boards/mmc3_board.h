@@ -1,0 +1,40 @@
+#pragma once
+
+// TxROM / MMC3 (mapper 4). Registers, by address range and bit 0:
+//  $8000 bank select: bits 0-2 the register R0-R7 that $8001 loads, bit 6
+//        PRG mode, bit 7 CHR A12 inversion
+//  $8001 bank data
+//  $A000 mirroring (no effect: the nametable RAM is in the console)
+//  $A001 PRG RAM: bit 7 enables the chip, bit 6 protects it from writes
+//  $C000-$E001 the scanline IRQ (no effect: a reader draws no scanlines)
+// PRG (8 KiB banks): mode 0 R6 at $8000, R7 at $A000, second-last bank at
+// $C000; mode 1 swaps $8000 and $C000. The last bank is always at $E000.
+// CHR (1 KiB units): R0/R1 2 KiB at $0000/$0800, R2-R5 1 KiB at
+// $1000-$1C00; inversion swaps the two halves.
+// Power-on: all registers 0, PRG RAM disabled until $A001 enables it.
+// 8 KiB PRG RAM at $6000.
+
+#include "sim/boards/rom_board.h"
+
+namespace sim {
+
+class Mmc3Board : public RomBoard {
+ public:
+  explicit Mmc3Board(const InesImage& image);
+  std::string name() const override { return "MMC3"; }
+  void powerOn() override;
+
+ protected:
+  size_t prgOffset(uint16_t address) const override;
+  size_t chrOffset(uint16_t address) const override;
+  void writeRegister(uint16_t address, uint8_t value) override;
+  bool ramEnabled() const override { return ramControl_ & 0x80; }
+  bool ramWritable() const override { return !(ramControl_ & 0x40); }
+
+ private:
+  uint8_t bankSelect_ = 0;
+  uint8_t banks_[8] = {};
+  uint8_t ramControl_ = 0;
+};
+
+}  // namespace sim

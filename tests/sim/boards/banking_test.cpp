@@ -1,0 +1,251 @@
+// Banking of every board: synthetic images whose bytes name their bank and
+// offset, register writes, and the windows that must show given parts of the
+// image afterwards.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+#include "sim/boards/board_factory.h"
+#include "synthetic_image.h"
+
+namespace sim {
+namespace {
+
+using testing::syntheticImage;
+
+struct Write {
+  uint16_t address;
+  uint8_t value;
+};
+
+// A bus window and the part of the image it must show.
+struct Window {
+  uint16_t address;
+  size_t size;
+  size_t imageOffset;
+};
+
+struct BankingCase {
+  const char* name;
+  unsigned mapper;
+  size_t prgKiB;
+  size_t chrKiB;
+  std::vector<Write> writes;
+  std::vector<Window> cpu;  // against PRG
+  std::vector<Window> ppu;  // against CHR
+};
+
+std::ostream& operator<<(std::ostream& out, const BankingCase& c) { return out << c.name; }
+
+constexpr size_t K = 1024;
+
+// The five serial writes that load an MMC1 register.
+std::vector<Write> mmc1(uint16_t address, uint8_t value) {
+  std::vector<Write> writes;
+  for (int bit = 0; bit < 5; ++bit) writes.push_back({address, uint8_t((value >> bit) & 1)});
+  return writes;
+}
+
+std::vector<Write> concat(std::initializer_list<std::vector<Write>> parts) {
+  std::vector<Write> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+void expectWindow(const char* bus, const std::vector<uint8_t>& image, Window w,
+                  const std::function<uint8_t(uint16_t)>& read) {
+  // Every byte of small windows, a spread of bytes in large ones.
+  const size_t step = w.size > 4 * K ? 251 : 1;
+  for (size_t i = 0; i < w.size; i += step) {
+    const uint16_t address = uint16_t(w.address + i);
+    ASSERT_EQ(read(address), image[w.imageOffset + i])
+        << bus << " address $" << std::hex << address << " should show image offset 0x" << w.imageOffset + i;
+  }
+  const uint16_t last = uint16_t(w.address + w.size - 1);
+  ASSERT_EQ(read(last), image[w.imageOffset + w.size - 1]) << bus << " address $" << std::hex << last;
+}
+
+class Banking : public ::testing::TestWithParam<BankingCase> {};
+
+TEST_P(Banking, WindowsShowTheSelectedBanks) {
+  const BankingCase& c = GetParam();
+  const InesImage image = syntheticImage(c.mapper, c.prgKiB, c.chrKiB);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  for (const Write& w : c.writes) board->cpuWrite(w.address, w.value);
+  for (const Window& w : c.cpu)
+    expectWindow("CPU", image.prg, w, [&](uint16_t a) { return board->cpuRead(a); });
+  for (const Window& w : c.ppu)
+    expectWindow("PPU", image.chr, w, [&](uint16_t a) { return board->ppuRead(a); });
+}
+
+const BankingCase kBankingCases[] = {
+    {"NROM_128_mirrors_its_16K", 0, 16, 8, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"NROM_256", 0, 32, 8, {}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"UxROM_power_on", 2, 128, 0, {}, {{0x8000, 16 * K, 112 * K}, {0xC000, 16 * K, 112 * K}}, {}},
+    {"UxROM_bank_3", 2, 128, 0, {{0x8000, 3}}, {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 112 * K}}, {}},
+    {"UxROM_latch_anywhere_in_ROM", 2, 256, 0, {{0xFFF0, 12}}, {{0x8000, 16 * K, 192 * K}}, {}},
+    {"UxROM_bank_wraps_at_chip_size", 2, 128, 0, {{0x8000, 9}}, {{0x8000, 16 * K, 16 * K}}, {}},
+    {"CNROM_power_on", 3, 32, 32, {}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 24 * K}}},
+    {"CNROM_bank_2", 3, 32, 32, {{0x8000, 2}}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 16 * K}}},
+    {"CNROM_16K_PRG", 3, 16, 16, {{0xC000, 1}}, {{0xC000, 16 * K, 0}}, {{0x0000, 8 * K, 8 * K}}},
+    {"AxROM_power_on", 7, 256, 0, {}, {{0x8000, 32 * K, 224 * K}}, {}},
+    {"AxROM_bank_2_page_bit_ignored", 7, 256, 0, {{0x8000, 0x12}}, {{0x8000, 32 * K, 64 * K}}, {}},
+    {"GxROM_power_on", 66, 128, 32, {}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 24 * K}}},
+    {"GxROM_prg_2_chr_1", 66, 128, 32, {{0x8000, 0x21}}, {{0x8000, 32 * K, 64 * K}}, {{0x0000, 8 * K, 8 * K}}},
+    {"MMC1_power_on", 1, 256, 128, {},
+     {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 240 * K}}, {{0x0000, 8 * K, 0}}},
+    {"MMC1_mode3_switches_8000", 1, 256, 128, mmc1(0xE000, 5),
+     {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"MMC1_mode2_switches_C000", 1, 256, 128, concat({mmc1(0x8000, 0x08), mmc1(0xE000, 5)}),
+     {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 80 * K}}, {}},
+    {"MMC1_mode0_32K_ignores_low_bit", 1, 256, 128, concat({mmc1(0x8000, 0x00), mmc1(0xE000, 5)}),
+     {{0x8000, 32 * K, 64 * K}}, {}},
+    {"MMC1_register_by_address_bits_13_14", 1, 256, 128, mmc1(0xFFFF, 7),
+     {{0x8000, 16 * K, 112 * K}}, {}},
+    {"MMC1_chr_8K_ignores_low_bit", 1, 128, 128, mmc1(0xA000, 7), {}, {{0x0000, 8 * K, 24 * K}}},
+    {"MMC1_chr_4K", 1, 128, 128, concat({mmc1(0x8000, 0x1C), mmc1(0xA000, 3), mmc1(0xC000, 6)}), {},
+     {{0x0000, 4 * K, 12 * K}, {0x1000, 4 * K, 24 * K}}},
+    {"SUROM_power_on_shows_last_bank", 1, 512, 0, {}, {{0xC000, 16 * K, 496 * K}}, {}},
+    {"SUROM_first_half", 1, 512, 0, concat({mmc1(0xA000, 0x00), mmc1(0xE000, 3)}),
+     {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"SUROM_second_half", 1, 512, 0, concat({mmc1(0xA000, 0x10), mmc1(0xE000, 3)}),
+     {{0x8000, 16 * K, 304 * K}, {0xC000, 16 * K, 496 * K}}, {}},
+    {"MMC3_power_on", 4, 256, 256, {},
+     {{0x8000, 8 * K, 0}, {0xA000, 8 * K, 0}, {0xC000, 8 * K, 240 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"MMC3_R6_R7", 4, 256, 256, {{0x8000, 6}, {0x8001, 4}, {0x8000, 7}, {0x8001, 5}},
+     {{0x8000, 8 * K, 32 * K}, {0xA000, 8 * K, 40 * K}, {0xC000, 8 * K, 240 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"MMC3_prg_mode_1", 4, 256, 256, {{0x8000, 6}, {0x8001, 4}, {0x8000, 0x47}, {0x8001, 5}},
+     {{0x8000, 8 * K, 240 * K}, {0xA000, 8 * K, 40 * K}, {0xC000, 8 * K, 32 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"MMC3_registers_mirror_through_their_range", 4, 256, 256, {{0x9FFE, 6}, {0x9FFF, 9}},
+     {{0x8000, 8 * K, 72 * K}}, {}},
+    {"MMC3_chr",
+     4,
+     128,
+     256,
+     {{0x8000, 0}, {0x8001, 8}, {0x8000, 1}, {0x8001, 11}, {0x8000, 2}, {0x8001, 20},
+      {0x8000, 3}, {0x8001, 21}, {0x8000, 4}, {0x8001, 40}, {0x8000, 5}, {0x8001, 255}},
+     {},
+     {{0x0000, 2 * K, 8 * K}, {0x0800, 2 * K, 10 * K}, {0x1000, K, 20 * K}, {0x1400, K, 21 * K},
+      {0x1800, K, 40 * K}, {0x1C00, K, 255 * K}}},
+    {"MMC3_chr_inverted",
+     4,
+     128,
+     256,
+     {{0x8000, 0}, {0x8001, 8}, {0x8000, 2}, {0x8001, 20}, {0x8000, 5}, {0x8001, 30}, {0x8000, 0x80}},
+     {},
+     {{0x1000, 2 * K, 8 * K}, {0x0000, K, 20 * K}, {0x0C00, K, 30 * K}}},
+    {"UNROM512_power_on", 30, 256, 0, {}, {{0x8000, 16 * K, 240 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"UNROM512_bank_5", 30, 256, 0, {{0xC000, 0x05}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
+                         [](const ::testing::TestParamInfo<BankingCase>& info) { return info.param.name; });
+
+// Identification reads $E000 right after port initialisation: every board
+// must show the image's last 8 KiB there, whatever was switched before.
+TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
+  const struct {
+    unsigned mapper;
+    size_t prgKiB, chrKiB;
+  } boards[] = {{0, 32, 8}, {1, 256, 128}, {1, 512, 0}, {2, 256, 0}, {3, 32, 32},
+                {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}};
+  for (const auto& b : boards) {
+    SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
+    const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    // Scramble every register the board has.
+    for (uint16_t a : {0x8000, 0x8001, 0xA000, 0xA001, 0xC000, 0xE000})
+      for (uint8_t v : {0x00, 0x01, 0x00, 0x01, 0x00}) board->cpuWrite(a, v);
+    board->cpuWrite(0x8000, 0x46);
+    board->cpuWrite(0x8001, 0);
+    board->powerOn();
+    const size_t last8K = image.prg.size() - 8 * K;
+    expectWindow("CPU", image.prg, {0xE000, 8 * K, last8K}, [&](uint16_t a) { return board->cpuRead(a); });
+  }
+}
+
+TEST(Mmc1, BitSevenEmptiesTheShiftRegisterAndSelectsMode3) {
+  const InesImage image = syntheticImage(1, 256, 128);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  // Mode 2: first bank fixed at $8000, PRG bank 5 at $C000.
+  for (const Write& w : concat({mmc1(0x8000, 0x08), mmc1(0xE000, 5)})) board->cpuWrite(w.address, w.value);
+  EXPECT_EQ(board->cpuRead(0xC000), image.prg[80 * K]);
+  // Three bits of a PRG bank write, then a reset: the bits are dropped and
+  // mode 3 puts bank 5 at $8000 and the last bank at $C000.
+  board->cpuWrite(0xE000, 1);
+  board->cpuWrite(0xE000, 1);
+  board->cpuWrite(0xE000, 1);
+  board->cpuWrite(0x8000, 0x80);
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[80 * K]);
+  EXPECT_EQ(board->cpuRead(0xC000), image.prg[240 * K]);
+  // The next five writes form a whole value again: 2, not 2 shifted by the
+  // dropped bits.
+  for (const Write& w : mmc1(0xE000, 2)) board->cpuWrite(w.address, w.value);
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[32 * K]);
+}
+
+TEST(Mmc1, OnlyBitZeroOfEachWriteIsShiftedIn) {
+  const InesImage image = syntheticImage(1, 256, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  // 0x7E has bit 0 clear: five such writes load 0, the others' bits ignored.
+  for (uint8_t v : {0x7F, 0x7E, 0x7F, 0x7E, 0x7E}) board->cpuWrite(0xE000, v);
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[5 * 16 * K]);
+}
+
+TEST(Mmc3, ChrRamTakesPpuWrites) {
+  const InesImage image = syntheticImage(4, 128, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  board->ppuWrite(0x1234, 0xA5);
+  EXPECT_EQ(board->ppuRead(0x1234), 0xA5);
+  EXPECT_EQ(board->ppuRead(0x2000), 0xFF) << "nametables are not on the cartridge";
+}
+
+TEST(ChrRom, IgnoresPpuWrites) {
+  const InesImage image = syntheticImage(0, 32, 8);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  board->ppuWrite(0x0005, ~image.chr[5]);
+  EXPECT_EQ(board->ppuRead(0x0005), image.chr[5]);
+}
+
+TEST(Unrom512, LatchSelectsTheChrRamBank) {
+  const InesImage image = syntheticImage(30, 128, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  board->cpuWrite(0xC000, 0x20);
+  board->ppuWrite(0x0010, 0xAB);
+  board->cpuWrite(0xC000, 0x40);
+  EXPECT_EQ(board->ppuRead(0x0010), 0x00);
+  board->ppuWrite(0x0010, 0xCD);
+  board->cpuWrite(0xC000, 0x20);
+  EXPECT_EQ(board->ppuRead(0x0010), 0xAB);
+}
+
+TEST(OpenBus, NothingAnswersBelow6000OrAt6000WithoutRam) {
+  const InesImage image = syntheticImage(2, 128, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  EXPECT_FALSE(board->cpuDrives(0x4020));
+  EXPECT_FALSE(board->cpuDrives(0x5FFF));
+  EXPECT_FALSE(board->cpuDrives(0x6000));
+  EXPECT_TRUE(board->cpuDrives(0x8000));
+  EXPECT_TRUE(board->cpuDrives(0xFFFF));
+}
+
+}  // namespace
+}  // namespace sim
