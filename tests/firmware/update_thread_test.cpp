@@ -289,10 +289,12 @@ class UpdateThreadTest : public QObject {
 
   void unknownFirmware_data() {
     QTest::addColumn<QByteArray>("record");
-    QTest::newRow("other board") << QByteArray("NES_PCB03_FW302", 20);
-    QTest::newRow("lower case") << QByteArray("nes_pcb02_fw302", 20);
-    QTest::newRow("other boot loader") << QByteArray("BOOT0302", 20);
-    QTest::newRow("blank") << QByteArray(20, '\0');
+    // The text, zero-padded to the record's 20 bytes.
+    const auto record = [](const char* text) { return QByteArray(text).leftJustified(20, '\0'); };
+    QTest::newRow("other board") << record("NES_PCB03_FW302");
+    QTest::newRow("lower case") << record("nes_pcb02_fw302");
+    QTest::newRow("other boot loader") << record("BOOT0302");
+    QTest::newRow("blank") << record("");
   }
   void unknownFirmware() {
     QFETCH(QByteArray, record);
