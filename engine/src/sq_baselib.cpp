@@ -442,7 +442,7 @@ static SQInteger obj_len(HSQUIRRELVM v) {
 
 static SQInteger obj_rawget(HSQUIRRELVM v) {
     Value self = ARG(0), key = ARG(1), out;
-    if (!v->get(self, key, out, true, false)) v->raiseIndex(key);
+    if (!v->get(self, key, out, true, false)) return sq_throwerror(v, "the index doesn't exist");
     return ret(v, out);
 }
 
@@ -518,31 +518,18 @@ static SQInteger num_tochar(HSQUIRRELVM v) {
 
 static SQInteger str_len(HSQUIRRELVM v) { return ret(v, Value::integer(ARG(0).s->len)); }
 
-static bool parseInteger(const char *s, int base, SQInteger &out) {
-    char *end;
-    errno = 0;
-    long long r = strtoll(s, &end, base);
-    if (end == s) return false;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-    if (*end) return false;
-    out = r;
-    return true;
-}
-
 static SQInteger str_tointeger(HSQUIRRELVM v) {
     int base = 10;
     if (NARGS > 1) base = (int)ARG(1).toInt();
-    SQInteger r;
     const char *s = ARG(0).s->data();
-    if (base < 2 || base > 36) {
-        if (base != 0) return ret(v, Value());
-    }
-    if (!parseInteger(s, base, r)) {
-        // a float text converts through its value
-        char *end;
-        double d = strtod(s, &end);
-        if (end != s && *end == 0 && base == 10) return ret(v, Value::integer((SQInteger)(SQFloat)d));
-        return ret(v, Value());
+    char *end;
+    long long r = (base >= 2 && base <= 36) ? strtoll(s, &end, base) : 0;
+    if (base < 2 || base > 36 || end == s) return sq_throwerror(v, "cannot convert the string");
+    if (NARGS < 2) {
+        // decimal text in float notation converts through its value
+        char *fend;
+        double d = strtod(s, &fend);
+        if (fend > end) return ret(v, Value::integer((SQInteger)d));
     }
     return ret(v, Value::integer(r));
 }
@@ -551,9 +538,7 @@ static SQInteger str_tofloat(HSQUIRRELVM v) {
     const char *s = ARG(0).s->data();
     char *end;
     double d = strtod(s, &end);
-    if (end == s) return ret(v, Value());
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-    if (*end) return ret(v, Value());
+    if (end == s) return sq_throwerror(v, "cannot convert the string");
     return ret(v, Value::flt((SQFloat)d));
 }
 
@@ -607,7 +592,7 @@ static SQInteger arr_extend(HSQUIRRELVM v) {
 
 static SQInteger arr_pop(HSQUIRRELVM v) {
     auto &it = ARG(0).a->items;
-    if (it.empty()) return sq_throwerror(v, "pop on a empty array");
+    if (it.empty()) return sq_throwerror(v, "empty array");
     Value last = std::move(it.back());
     it.pop_back();
     return ret(v, last);
@@ -631,7 +616,7 @@ static SQInteger arr_insert(HSQUIRRELVM v) {
 static SQInteger arr_remove(HSQUIRRELVM v) {
     auto &it = ARG(0).a->items;
     SQInteger idx = ARG(1).toInt();
-    if (idx < 0 || idx >= (SQInteger)it.size()) return sq_throwerror(v, "index out of range");
+    if (idx < 0 || idx >= (SQInteger)it.size()) return sq_throwerror(v, "idx out of range");
     Value x = std::move(it[(size_t)idx]);
     it.erase(it.begin() + idx);
     return ret(v, x);
@@ -660,7 +645,7 @@ static SQInteger arr_slice(HSQUIRRELVM v) {
     SQInteger end = NARGS > 2 ? ARG(2).toInt() : len;
     if (start < 0) start += len;
     if (end < 0) end += len;
-    if (start < 0 || start > end || end > len) return sq_throwerror(v, "slice out of range");
+    if (start < 0 || start > end || end > len) return sq_throwerror(v, "wrong indexes");
     Array *a = array_new(v->shared, 0);
     Value av(a, OT_ARRAY);
     a->items.assign(it.begin() + start, it.begin() + end);
@@ -672,7 +657,7 @@ static Value callWith(SQVM *v, const Value &fn, const Value &self, std::initiali
     v->push(self);
     for (auto &a : args) v->push(a);
     Value r;
-    v->callOrThrow(fn, (SQInteger)args.size() + 1, sb, r);
+    v->call(fn, (SQInteger)args.size() + 1, sb, r, false);
     v->settop(sb);
     return r;
 }
@@ -695,7 +680,7 @@ static SQInteger arr_apply(HSQUIRRELVM v) {
         Value r = callWith(v, fn, self, {x});
         if (k < self.a->items.size()) self.a->items[k] = r;
     }
-    return ret(v, self);
+    return 0;
 }
 
 static SQInteger arr_reduce(HSQUIRRELVM v) {
@@ -733,32 +718,41 @@ static SQInteger arr_sort(HSQUIRRELVM v) {
     Value self = ARG(0);
     Value fn = NARGS > 1 ? ARG(1) : Value();
     std::vector<Value> items = self.a->items;
-    auto less = [&](const Value &a, const Value &b) -> bool {
-        if (fn.isNull()) return v->compare(a, b) < 0;
+    auto cmp = [&](const Value &a, const Value &b) -> SQInteger {
+        if (fn.isNull()) return v->compare(a, b);
         Value r = callWith(v, fn, self, {a, b});
         if (r.type != OT_INTEGER && r.type != OT_FLOAT)
             v->raise("numeric value expected as return value of the compare function");
-        return r.toInt() < 0;
+        return r.toInt();
     };
-    // merge sort: tolerant of inconsistent comparators
-    std::vector<Value> tmp(items.size());
-    for (size_t width = 1; width < items.size(); width *= 2) {
-        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
-            size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
-            size_t a = lo, b = mid, o = lo;
-            while (a < mid && b < hi) {
-                if (less(items[b], items[a]))
-                    tmp[o++] = items[b++];
-                else
-                    tmp[o++] = items[a++];
+    // heap sort with 1-based child positions root*2 and root*2+1
+    auto siftDown = [&](SQInteger root, SQInteger bottom) {
+        while (root * 2 <= bottom) {
+            SQInteger maxChild;
+            if (root * 2 == bottom)
+                maxChild = root * 2;
+            else if (cmp(items[(size_t)(root * 2)], items[(size_t)(root * 2 + 1)]) > 0)
+                maxChild = root * 2;
+            else
+                maxChild = root * 2 + 1;
+            if (cmp(items[(size_t)root], items[(size_t)maxChild]) < 0) {
+                std::swap(items[(size_t)root], items[(size_t)maxChild]);
+                root = maxChild;
+            } else {
+                break;
             }
-            while (a < mid) tmp[o++] = items[a++];
-            while (b < hi) tmp[o++] = items[b++];
         }
-        items.swap(tmp);
+    };
+    SQInteger n = (SQInteger)items.size();
+    if (n > 1) {
+        for (SQInteger i = n / 2; i >= 0; --i) siftDown(i, n - 1);
+        for (SQInteger i = n - 1; i >= 1; --i) {
+            std::swap(items[0], items[(size_t)i]);
+            siftDown(0, i - 1);
+        }
     }
     self.a->items = std::move(items);
-    return ret(v, self);
+    return 0;
 }
 
 // ---- closures
@@ -768,7 +762,8 @@ static SQInteger fn_call(HSQUIRRELVM v) {
     SQInteger n = NARGS - 1;
     if (n < 1) return sq_throwerror(v, "wrong number of parameters");
     SQInteger sb = v->top;
-    for (SQInteger k = 1; k < NARGS; ++k) v->push(ARG(k));
+    SQInteger na = NARGS;
+    for (SQInteger k = 1; k < na; ++k) v->push(ARG(k));
     Value r;
     v->callOrThrow(fn, n, sb, r);
     v->settop(sb);
@@ -780,7 +775,8 @@ static SQInteger fn_pcall(HSQUIRRELVM v) {
     SQInteger n = NARGS - 1;
     if (n < 1) return sq_throwerror(v, "wrong number of parameters");
     SQInteger sb = v->top;
-    for (SQInteger k = 1; k < NARGS; ++k) v->push(ARG(k));
+    SQInteger na = NARGS;
+    for (SQInteger k = 1; k < na; ++k) v->push(ARG(k));
     Value r;
     v->call(fn, n, sb, r, false);
     v->settop(sb);
@@ -830,11 +826,10 @@ static SQInteger fn_getinfos(HSQUIRRELVM v) {
         t->newSlot(v->makeString("src"), p->source);
         Array *params = array_new(v->shared, 0);
         Value pv(params, OT_ARRAY);
+        uint32_t np = (uint32_t)p->nparams + (p->varparams ? 1 : 0);
+        params->items.resize(np);
         for (auto &lv : p->locals)
-            if (lv.pos < (uint32_t)p->nparams && lv.startpc == 0) params->items.push_back(Value());
-        params->items.resize((size_t)p->nparams);
-        for (auto &lv : p->locals)
-            if (lv.pos < (uint32_t)p->nparams && lv.startpc == 0) params->items[lv.pos] = lv.name;
+            if (lv.pos < np && lv.startpc == 0) params->items[lv.pos] = lv.name;
         if (p->varparams) params->items.push_back(v->makeString("..."));
         t->newSlot(v->makeString("parameters"), pv);
         Array *defs = array_new(v->shared, 0);

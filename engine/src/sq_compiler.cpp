@@ -288,9 +288,15 @@ public:
         expression(e, discard);
         while (tok() == ',') {
             next();
+            sideEffects(e);
             fs_->stacktop = top;
             expression(e, discard);
         }
+        if (discard) sideEffects(e);
+    }
+    // a discarded field read still runs (it may raise an error or call _get)
+    void sideEffects(Exp &e) {
+        if (e.k == E_FIELD || e.k == E_FIELDK || e.k == E_ENV) toTemp(e);
     }
     void expression(Exp &e, bool discard = false);
     void assignTo(Exp &target, int op, int top0, bool discard);
@@ -932,9 +938,12 @@ void Compiler::classStatement() {
     while (tok() == '.' || tok() == TK_DOUBLE_COLON) {
         next();
         int k = addLiteral(Value(last, OT_STRING));
-        if (first)
-            emit(OP_GETENV, objReg, k);
-        else
+        if (first) {
+            Exp f;
+            factorIdentifier(f, last);
+            toReg(f, objReg);
+            fs_->stacktop = objReg + 1;
+        } else
             emit(OP_GETK, objReg, k, objReg);
         first = false;
         last = expectIdent();
@@ -1294,7 +1303,13 @@ void Compiler::prefixedExpr(Exp &e) {
         switch (tok()) {
         case '.': {
             next();
-            String *name = expectIdent();
+            String *name;
+            if (tok() == TK_CONSTRUCTOR) {
+                name = v_->shared->strConstructor.s;
+                next();
+            } else {
+                name = expectIdent();
+            }
             int k = addLiteral(Value(name, OT_STRING));
             bool isBase = e.k == E_BASE;
             int o;
@@ -1566,7 +1581,6 @@ void Compiler::primaryExpr(Exp &e) {
             fs_->stacktop = r + 1;
             ++n;
             if (tok() == ',') next();
-            else if (tok() != ']') error("expected ']'");
         }
         next();
         fs_->proto->code[at].a1 = n;
@@ -1753,7 +1767,7 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
     FuncState *parent = fs_;
     pushFunc(name);
     FuncProto *p = fs_->proto;
-    if (!name) p->name = lambda ? str_value(v_->shared, "@lambda") : Value();
+    if (!name) p->name = Value();
     declareLocal(v_->shared->strThis.s);
     for (String *s : params) declareLocal(s);
     p->nparams = (int32_t)params.size() + 1;

@@ -97,7 +97,7 @@ bool SQVM::metaCall(const Value &self, MetaMethod mm, SQInteger nargs, const Val
     ensure(top + nargs + 1);
     push(self);
     for (SQInteger k = 0; k < nargs; ++k) push(args[k]);
-    callOrThrow(fn, nargs + 1, sb, ret);
+    call(fn, nargs + 1, sb, ret, false);
     settop(sb);
     return true;
 }
@@ -218,6 +218,14 @@ void SQVM::set(const Value &self, const Value &key, const Value &val, bool raw) 
             return;
         }
         if (!raw) {
+            // an existing slot along the delegate chain is updated in place
+            for (Table *d = self.t->delegate; d; d = d->delegate) {
+                Table::Node *dn = d->find(key);
+                if (dn) {
+                    dn->val = val;
+                    return;
+                }
+            }
             Value args[2] = {key, val};
             Value r;
             try {
@@ -273,6 +281,11 @@ static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value
     bool isMethod = bstatic || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
     if (cls->locked && !(val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE))
         v->raise("trying to modify a class that has already been instantiated");
+    if (val.type == OT_CLOSURE && !val.c->owner) {
+        Value cv(cls, OT_CLASS);
+        val.c->owner = weakref_get(v->shared, cv);
+        val.c->owner->addref();
+    }
     if (key.type == OT_STRING) {
         for (int k = 0; k < MT_COUNT; ++k) {
             if (key.s == v->shared->metanames[k].s) {
@@ -295,11 +308,6 @@ static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value
             if (!attrs.isNull()) cls->methods[(size_t)idx].attrs = attrs;
             return;
         }
-    }
-    if (val.type == OT_CLOSURE && !val.c->owner) {
-        Value cv(cls, OT_CLASS);
-        val.c->owner = weakref_get(v->shared, cv);
-        val.c->owner->addref();
     }
     if (isMethod) {
         cls->methods.push_back({val, attrs});
@@ -343,6 +351,7 @@ void SQVM::newSlot(const Value &self, const Value &key, const Value &val, const 
         return;
     }
     case OT_INSTANCE: raise("class instances do not support the new slot operator");
+    case OT_ARRAY: raise("indexing %s with %s", type_name(self.type), type_name(key.type));
     case OT_USERDATA: {
         Value args[2] = {key, val};
         Value r;
@@ -356,15 +365,12 @@ void SQVM::newSlot(const Value &self, const Value &key, const Value &val, const 
 void SQVM::deleteSlot(const Value &self, const Value &key, Value &out, bool raw) {
     switch (self.type) {
     case OT_TABLE: {
-        Table::Node *n = self.t->find(key);
-        if (!n) {
-            if (!raw) {
-                Value r;
-                Value k = key;
-                if (metaCall(self, MT_DELSLOT, 1, &k, out)) return;
-            }
-            raiseIndex(key);
+        if (!raw) {
+            Value k = key;
+            if (metaCall(self, MT_DELSLOT, 1, &k, out)) return;
         }
+        Table::Node *n = self.t->find(key);
+        if (!n) raiseIndex(key);
         out = n->val;
         self.t->remove(key);
         return;
@@ -521,7 +527,16 @@ SQInteger SQVM::compare(const Value &a, const Value &b) {
         if (ta != OT_TABLE && ta != OT_INSTANCE && ta != OT_USERDATA && ta != OT_NULL)
             return a.o == b.o ? 0 : (a.o < b.o ? -1 : 1);
     }
-    raise("comparison between '%s' and '%s'", type_name(ta), type_name(tb));
+    char x[128], y[128];
+    auto desc = [&](const Value &o, char *buf) {
+        if (o.type == OT_INTEGER || o.type == OT_FLOAT || o.type == OT_STRING)
+            keyText(this, o, buf, 128);
+        else
+            snprintf(buf, 128, "%s", type_name(o.type));
+    };
+    desc(a, x);
+    desc(b, y);
+    raise("comparison between '%s' and '%s'", x, y);
 }
 
 void SQVM::toString(const Value &v, Value &out) {

@@ -87,7 +87,12 @@ struct SQVM : Obj {
         if (need > stacksize) growStack(need);
     }
     void push(const Value &v) {
-        ensure(top + 1);
+        if (top + 1 > stacksize) {
+            Value copy = v; // v may live in the stack that is about to move
+            growStack(top + 1);
+            stack[top++] = std::move(copy);
+            return;
+        }
         stack[top++] = v;
     }
     void pop(SQInteger n = 1) {

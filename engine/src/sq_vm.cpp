@@ -1063,7 +1063,7 @@ bool SQVM::run(SQInteger entry) {
         case OP_IN: {
             SAVE();
             Value obj = R[i.a1], key = R[i.a2], out;
-            bool r = get(obj, key, out, false, false);
+            bool r = get(obj, key, out, true, false);
             R[i.a0].setBool(r);
             continue;
         }
