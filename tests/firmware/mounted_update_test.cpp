@@ -1,0 +1,113 @@
+// End to end: the updater against holvin-sim mounted with FUSE, through the
+// device link's real Linux drive layer, as the program runs it. Skipped, with
+// the reason, where FUSE cannot be used.
+
+#include <QtTest>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "device/drive_access.h"
+#include "device/mailbox_transport.h"
+#include "device/service_commands.h"
+#include "firmware/update_thread.h"
+
+namespace {
+
+QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString firmwareVersion() {
+  uint8_t record[20] = {};
+  if (!findDevice() || !readFirmwareVersion(record, 20)) return "(unreadable)";
+  return QString::fromLatin1(reinterpret_cast<const char*>(record), int(strnlen(reinterpret_cast<const char*>(record), 20)));
+}
+
+}  // namespace
+
+class MountedUpdateTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString mountPoint_;
+  QString logPath_;
+  QString outputPath_;
+  qint64 pid_ = 0;
+
+  // The worker's log lines and its final error.
+  QPair<QStringList, int> runUpdate() {
+    UpdateThread worker;
+    QStringList logs;
+    int err = -1;
+    connect(&worker, &UpdateThread::log, [&](const QString& text) { logs << text; });
+    connect(&worker, &UpdateThread::error, [&](int e) { err = e; });
+    worker.start();
+    worker.wait();
+    return {logs, err};
+  }
+
+ private slots:
+  void initTestCase() {
+    if (access("/dev/fuse", R_OK | W_OK) != 0) QSKIP("FUSE unavailable (/dev/fuse), virtual reader not mounted");
+    QVERIFY(dir_.isValid());
+    mountPoint_ = QFileInfo(dir_.path()).canonicalFilePath() + "/drive";
+    logPath_ = dir_.path() + "/commands.log";
+    outputPath_ = dir_.path() + "/holvin-sim.out";
+
+    QProcess mount;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOLVIN_SIM_OUTPUT", outputPath_);
+    mount.setProcessEnvironment(environment);
+    mount.start(HOLVIN_MOUNT_SCRIPT, {HOLVIN_SIM_PATH, HOLVIN_DEMO_CART, mountPoint_, "--log=" + logPath_,
+                                      "--firmware=FW301"});
+    QVERIFY(mount.waitForFinished(30000));
+    QVERIFY2(mount.exitCode() == 0, qPrintable(mount.readAllStandardError()));
+    pid_ = mount.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY(pid_ > 0);
+
+    // Only our own mount, as the platform's enumeration finds it.
+    const std::string ours = mountPoint_.toStdString();
+    setDriveRootSource([ours] {
+      std::vector<std::string> roots;
+      for (const std::string& root : removableDriveRoots())
+        if (root == ours) roots.push_back(root);
+      return roots;
+    });
+  }
+
+  void fw301ReaderIsUpdatedThroughTheDrive() {
+    QCOMPARE(firmwareVersion(), QString("NES_PCB02_FW301"));
+    const auto [logs, err] = runUpdate();
+    QCOMPARE(logs, (QStringList{"Current version is: NES_PCB02_FW301", "updating...", "Update firmware successful."}));
+    QCOMPARE(err, 1);
+    QCOMPARE(firmwareVersion(), QString("NES_PCB02_FW302"));
+
+    const QString commands = readText(logPath_);
+    QVERIFY2(commands.contains("BlockErase $08004000"), qPrintable(commands));
+    QVERIFY2(!commands.contains("REJECTED"), qPrintable(commands));
+  }
+
+  void updatedReaderIsThenLeftAlone() {
+    const qint64 logged = QFileInfo(logPath_).size();
+    const auto [logs, err] = runUpdate();
+    QCOMPARE(logs.last(), QString("Firmware is the latest version,\nDo not need update firmware."));
+    QCOMPARE(err, 1);
+    QCOMPARE(QFileInfo(logPath_).size(), logged);  // no command reached the reader
+  }
+
+  void cleanupTestCase() {
+    setDriveRootSource({});
+    if (pid_ <= 0) return;
+    QProcess::execute("fusermount3", {"-u", mountPoint_});
+    for (int i = 0; i < 100 && kill(pid_t(pid_), 0) == 0; ++i) QThread::msleep(50);
+    QVERIFY2(kill(pid_t(pid_), 0) != 0, "holvin-sim did not end after the unmount");
+    const QString said = readText(outputPath_);
+    QVERIFY2(!said.contains("Sanitizer") && !said.contains("runtime error"), qPrintable(said));
+  }
+};
+
+QTEST_GUILESS_MAIN(MountedUpdateTest)
+#include "mounted_update_test.moc"
