@@ -85,6 +85,14 @@ bool BatteryFile::saveIfChanged(const std::vector<uint8_t>& ram, std::string& er
     ::unlink(temporary.c_str());
     return false;
   }
+  // The rename itself reaches the disk with the directory.
+  const size_t slash = path_.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
   onDisk_ = ram;
   known_ = true;
   return true;

@@ -7,8 +7,7 @@ RomBoard::RomBoard(const InesImage& image, size_t chrRamSize, size_t prgRamSize)
       chr_(image.chr),
       chrIsRam_(image.chr.empty()),
       prgRam_(prgRamSize, 0),
-      battery_(image.battery),
-      mirroring_(image.mirroring) {
+      battery_(image.battery) {
   if (chrIsRam_) chr_.assign(chrRamSize, 0);
 }
 

@@ -40,7 +40,6 @@ class RomBoard : public Board {
 
   size_t prgSize() const { return prg_.size(); }
   size_t chrSize() const { return chr_.size(); }
-  Mirroring headerMirroring() const { return mirroring_; }
 
  private:
   bool hasRam() const { return !prgRam_.empty(); }
@@ -50,7 +49,6 @@ class RomBoard : public Board {
   bool chrIsRam_;
   std::vector<uint8_t> prgRam_;
   bool battery_;
-  Mirroring mirroring_;
 };
 
 }  // namespace sim
