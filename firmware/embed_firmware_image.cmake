@@ -15,8 +15,10 @@ if(NOT size EQUAL image_size)
 endif()
 file(READ "${IMAGE}" hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-# 16 bytes a line keeps the generated source readable.
-string(REGEX REPLACE "((0x..,){16})" "\\1\n  " bytes "${bytes}")
+# 16 bytes a line keeps the generated source readable (CMake's regular
+# expressions have no counted repetition, hence the spelled-out pattern).
+string(REPEAT "0x..," 16 line_of_bytes)
+string(REGEX REPLACE "(${line_of_bytes})" "\\1\n  " bytes "${bytes}")
 
 file(STRINGS "${CHECKSUMS}" lines)
 set(identity "")
