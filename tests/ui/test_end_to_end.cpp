@@ -1,0 +1,204 @@
+// Through the virtual reader: Dump writes the cartridge's image, Info
+// identifies a cartridge whose $E000 bank carries a known key. The worker,
+// the mapper scripts and the reader are the real ones.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+#include <memory>
+
+#include "operations/famicom_thread.h"
+#include "page_probe.h"
+#include "ui/main_tab.h"
+#include "ui/settings.h"
+#include "virtual_reader.h"
+
+namespace {
+
+constexpr uint32_t kRow84Key = 0xD79B6C3D;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::array<uint32_t, 256> crcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+// Sets the last four bytes of the run so that its CRC-32 is `target`.
+void forgeCrc(uint8_t* bytes, size_t size, uint32_t target) {
+  const auto table = crcTable();
+  uint32_t state = 0xFFFFFFFFu;
+  for (size_t i = 0; i + 4 < size; ++i) state = table[(state ^ bytes[i]) & 0xFF] ^ (state >> 8);
+  uint32_t reg = target ^ 0xFFFFFFFFu;
+  for (int k = 0; k < 4; ++k) {
+    int index = 0;
+    while ((table[index] >> 24) != (reg >> 24)) ++index;
+    reg = ((reg ^ table[index]) << 8) | static_cast<uint32_t>(index);
+  }
+  reg ^= state;
+  for (int k = 0; k < 4; ++k) bytes[size - 4 + k] = static_cast<uint8_t>(reg >> (8 * k));
+}
+
+// An NROM image (32 KiB PRG, 8 KiB CHR, vertical) whose bank at $E000 has
+// the key of "Super Mario Bros. (World)" in the game database.
+QByteArray row84Cartridge() {
+  QByteArray image("NES\x1a\x02\x01\x01\x00", 8);
+  image += QByteArray(8, '\0');
+  QByteArray prg(32768, '\0');
+  for (int i = 0; i < prg.size(); ++i) prg[i] = static_cast<char>((i * 7 + (i >> 8)) & 0xFF);
+  forgeCrc(reinterpret_cast<uint8_t*>(prg.data()) + 24576, 8192, kRow84Key);
+  QByteArray chr(8192, '\0');
+  for (int i = 0; i < chr.size(); ++i) chr[i] = static_cast<char>((i * 13) & 0xFF);
+  return image + prg + chr;
+}
+
+void copyMapperScripts() {
+  const QString to = QCoreApplication::applicationDirPath() + QStringLiteral("/mapper");
+  QDir().mkpath(to);
+  const QDir from(QStringLiteral(HOLVIN_SOURCE_DIR "/mapper"));
+  for (const QString& name : from.entryList({QStringLiteral("*.nut")}, QDir::Files)) {
+    QFile::remove(to + "/" + name);
+    QFile::copy(from.filePath(name), to + "/" + name);
+  }
+}
+
+bool idle(MainTab& tab) {
+  return tab.infoButton->isEnabled() && tab.dumpButton->isEnabled() &&
+         tab.readRamButton->isEnabled() && tab.flashButton->isEnabled() &&
+         tab.writeRamButton->isEnabled() && !tab.cancelButton->isEnabled();
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+#ifndef HOLVIN_E2E_READY
+    QSKIP("the operation run, the mapper scripts or the virtual reader are not part of this build");
+#endif
+    copyMapperScripts();
+  }
+
+  void init() {
+    QVERIFY(work_.isValid());
+    QDir::setCurrent(work_.path());
+  }
+
+  // Clicking Dump with the panel set for the demo cartridge writes its image.
+  void dumpDemoCartridge() {
+    const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
+    VirtualReader reader;
+    const QString why = reader.mount(demo);
+    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+
+    MainTab tab;
+    tab.settings->selectMmcType(0);
+    tab.settings->selectPrgSize(32768);
+    tab.settings->selectChrSize(8192);
+    const QString out = work_.filePath("demo-dump.nes");
+    QSignalSpy results(tab.famicomThread, &FamicomThread::error);
+    {
+      DialogAnswer answer{out};
+      QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
+      QVERIFY(answer.seen().shown);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
+    QTRY_VERIFY(idle(tab));
+    QVERIFY(tab.famicomThread->wait(10000));
+
+    const QStringList lines = consoleLines(tab.console);
+    QCOMPARE(lines.mid(1, 2), (QStringList{"Reading data from ROM to file:", out}));
+    QVERIFY2(lines.contains("Start dump PRG...") && lines.contains("Dump CHR finish."),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{">Success!", kRule}));
+
+    const QByteArray image = readAll(demo);
+    const QByteArray dump = readAll(out);
+    QCOMPARE(dump.size(), image.size());
+    // The header follows the panel: mapper 0, 2 x 16 KiB, 1 x 8 KiB, and no
+    // mirroring bit because no identification has set one.
+    QCOMPARE(dump.left(6), image.left(6));
+    QCOMPARE(dump.mid(16), image.mid(16));
+  }
+
+  // Info identifies the cartridge from its bank at $E000 and fills the
+  // panel; the Dump that follows then writes exactly the cartridge's image.
+  void infoThenDump() {
+    const QString cartridge = work_.filePath("row84.nes");
+    {
+      QFile file(cartridge);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(row84Cartridge());
+    }
+    VirtualReader reader;
+    const QString why = reader.mount(cartridge);
+    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+
+    MainTab tab;
+    QTest::mouseClick(tab.infoButton, Qt::LeftButton);
+    QCOMPARE(consoleLines(tab.console).mid(1),
+             (QStringList{"", "--Cartridge information--", "Description: Super Mario Bros. (World)",
+                          QString::fromUtf8("Title: スーパーマリオブラザーズ"), "Year: 1985",
+                          "Publisher: Nintendo", "PRG Size: 32KB", "CHR Size: 8KB", kRule}));
+    QCOMPARE(tab.settings->mmcList->currentText(), QStringLiteral("0"));
+    QCOMPARE(tab.settings->prgList->currentText(), QStringLiteral("32 K"));
+    QCOMPARE(tab.settings->chrList->currentText(), QStringLiteral("8 K"));
+    QCOMPARE(tab.settings->mirroring, 2);
+
+    const QString out = work_.filePath("row84-dump.nes");
+    QSignalSpy results(tab.famicomThread, &FamicomThread::error);
+    {
+      DialogAnswer answer{out};
+      QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
+    QCOMPARE(results.first().first().toInt(), 1);
+    QTRY_VERIFY(idle(tab));
+    QVERIFY(tab.famicomThread->wait(10000));
+    QCOMPARE(readAll(out), row84Cartridge());
+  }
+
+  // Closing the page while its worker runs leaves the worker alive until
+  // its thread ends.
+  void pageClosedDuringDump() {
+    const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
+    VirtualReader reader;
+    const QString why = reader.mount(demo);
+    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+
+    auto tab = std::make_unique<MainTab>();
+    tab->settings->selectPrgSize(32768);
+    tab->settings->selectChrSize(8192);
+    DialogAnswer answer{work_.filePath("closed.nes")};
+    tab->push_read_rom();
+    QPointer<QThread> worker(tab->famicomThread);
+    const bool wasRunning = worker && worker->isRunning();
+    tab.reset();
+    if (wasRunning) {
+      QTRY_VERIFY_WITH_TIMEOUT(!worker, 120000);  // deleted after its thread ended
+    } else {
+      QVERIFY(!worker);
+    }
+  }
+
+ private:
+  QTemporaryDir work_;
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "test_end_to_end.moc"

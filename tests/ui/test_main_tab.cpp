@@ -1,0 +1,365 @@
+// The cartridge page: its state after construction, the result and progress
+// slots, and the four request buttons up to the start of the worker.
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "mapper_scripts.h"
+#include "operations/famicom_thread.h"
+#include "page_probe.h"
+#include "ui/main_tab.h"
+#include "ui/settings.h"
+
+namespace {
+
+QList<QPushButton*> operationButtons(MainTab& tab) {
+  return {tab.infoButton, tab.dumpButton, tab.readRamButton, tab.flashButton, tab.writeRamButton};
+}
+
+bool idle(MainTab& tab) {
+  for (QPushButton* button : operationButtons(tab))
+    if (!button->isEnabled()) return false;
+  return !tab.cancelButton->isEnabled();
+}
+
+bool running(MainTab& tab) {
+  for (QPushButton* button : operationButtons(tab))
+    if (button->isEnabled()) return false;
+  return tab.cancelButton->isEnabled();
+}
+
+// Lets the worker's run finish and its final result reach the page.
+void finishRun(MainTab& tab) {
+  QVERIFY(tab.famicomThread->wait(20000));
+  QTRY_VERIFY_WITH_TIMEOUT(idle(tab), 5000);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kStarted = QStringLiteral("Brimsel Driver Series for FC/NES 3.0 started.");
+
+}  // namespace
+
+class MainTabTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QVERIFY(work_.isValid());
+    QDir::setCurrent(work_.path());
+    tab_ = std::make_unique<MainTab>();
+  }
+  void cleanup() {
+    if (tab_ && tab_->famicomThread->isRunning()) finishRun(*tab_);
+    tab_.reset();
+  }
+
+  void stateAfterConstruction() {
+    QCOMPARE(consoleLines(tab_->console), QStringList{kStarted});
+    QCOMPARE(tab_->progressBar->minimum(), 0);
+    QCOMPARE(tab_->progressBar->maximum(), 1);
+    QCOMPARE(tab_->progressBar->value(), 0);
+    QVERIFY(idle(*tab_));
+    QCOMPARE(tab_->infoButton->toolTip(), QStringLiteral("Show cartridge information!"));
+    QCOMPARE(tab_->dumpButton->toolTip(), QStringLiteral("Dump ROM from cartridge!"));
+    QCOMPARE(tab_->readRamButton->toolTip(), QStringLiteral("Read SRAM from cartridge!"));
+    QCOMPARE(tab_->flashButton->toolTip(), QStringLiteral("Flash ROM to a writeable cartridge!"));
+    QCOMPARE(tab_->writeRamButton->toolTip(), QStringLiteral("Write SRAM to cartridge!"));
+    QVERIFY(tab_->cancelButton->toolTip().isEmpty());
+    QCOMPARE(tab_->famicomThread->parent(), nullptr);
+    QVERIFY(tab_->famicomThread->filePath.isEmpty());
+    QVERIFY(tab_->famicomThread->scriptPath.isEmpty());
+  }
+
+  void layoutOrder() {
+    QStringList column;
+    for (int i = 0; i < tab_->buttonColumn->count(); ++i)
+      column << qobject_cast<QPushButton*>(tab_->buttonColumn->itemAt(i)->widget())->text();
+    QCOMPARE(column, (QStringList{"Info", "Dump", "Read RAM", "FLASH", "Write RAM"}));
+    QCOMPARE(tab_->topRow->itemAt(0)->widget(), tab_->settings);
+    QCOMPARE(tab_->progressRow->itemAt(0)->widget(), tab_->progressBar);
+    QCOMPARE(tab_->progressRow->itemAt(1)->widget(), tab_->cancelButton);
+    QCOMPARE(tab_->mainLayout->itemAt(0)->layout(), tab_->topRow);
+    QCOMPARE(tab_->mainLayout->itemAt(1)->layout(), tab_->consoleRow);
+    QCOMPARE(tab_->mainLayout->itemAt(2)->layout(), tab_->progressRow);
+  }
+
+  void printError_data() {
+    QTest::addColumn<int>("err");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("failure") << 0 << QStringList{">Operation failure.", kRule};
+    QTest::newRow("success") << 1 << QStringList{">Success!", kRule};
+    QTest::newRow("other value") << 5 << QStringList{kRule};
+  }
+  void printError() {
+    QFETCH(int, err);
+    QFETCH(QStringList, added);
+    tab_->setEnabledButtons(false);
+    tab_->setProgress(1, 1);
+    tab_->print_error(err);
+    QCOMPARE(consoleLines(tab_->console), QStringList{kStarted} + added);
+    QCOMPARE(tab_->progressBar->maximum(), 1);
+    QCOMPARE(tab_->progressBar->value(), 0);
+    QVERIFY(idle(*tab_));
+  }
+
+  void setProgressShowsShare() {
+    tab_->setProgress(50, 200);
+    QCOMPARE(tab_->progressBar->minimum(), 0);
+    QCOMPARE(tab_->progressBar->maximum(), 200);
+    QCOMPARE(tab_->progressBar->value(), 50);
+    tab_->setProgress(0, 1);
+    QCOMPARE(tab_->progressBar->maximum(), 1);
+    QCOMPARE(tab_->progressBar->value(), 0);
+  }
+
+  void setEnabledButtonsFlipsCancel() {
+    tab_->setEnabledButtons(false);
+    QVERIFY(running(*tab_));
+    tab_->setEnabledButtons(true);
+    QVERIFY(idle(*tab_));
+  }
+
+  void consoleLooks() {
+    QCOMPARE(tab_->console->minimumWidth(), 400);
+    QVERIFY(tab_->console->isReadOnly());
+    QCOMPARE(tab_->console->palette().color(QPalette::Active, QPalette::Base), QColor(112, 146, 190));
+    QCOMPARE(tab_->console->palette().color(QPalette::Inactive, QPalette::Base), QColor(112, 146, 190));
+    QCOMPARE(tab_->console->font().family(), QStringLiteral("Courier"));
+    QCOMPARE(tab_->console->font().pointSize(), 9);
+  }
+
+  void consoleKeepsUserScrollPosition() {
+    for (int i = 0; i < 200; ++i) tab_->info(QStringLiteral("line %1").arg(i));
+    tab_->resize(600, 400);
+    tab_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab_.get()));
+    QScrollBar* bar = tab_->console->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    tab_->info(QStringLiteral("at the end"));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(0);
+    tab_->info(QStringLiteral("more"));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+  }
+
+  // A missing script is reported with its path and a rule; no dialog opens
+  // and nothing starts, for every request button.
+  void missingScript_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Dump") << 0;
+    QTest::newRow("Read RAM") << 1;
+    QTest::newRow("Write RAM") << 2;
+    QTest::newRow("FLASH with a foreign file") << 3;
+  }
+  void missingScript() {
+    QFETCH(int, button);
+    tab_->settings->selectMmcType(4);
+    tab_->settings->ramSize = 8192;
+    std::unique_ptr<DialogAnswer> dialog;
+    if (button == 3) {
+      writeFile(work_.filePath("foreign.nes"), QByteArray("not an image at all"));
+      dialog = std::make_unique<DialogAnswer>(work_.filePath("foreign.nes"));
+    } else {
+      dialog = std::make_unique<DialogAnswer>(QString());  // cancels anything that opens
+    }
+    QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->writeRamButton,
+                              tab_->flashButton};
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QCOMPARE(consoleLines(tab_->console),
+             (QStringList{kStarted, "Not exists script file :", MapperScripts::path(4), kRule}));
+    QCOMPARE(dialog->seen().shown, button == 3);
+    QVERIFY(!tab_->famicomThread->isRunning());
+    QVERIFY(idle(*tab_));
+  }
+
+  // The RAM operations refuse RAM size "NONE", but only after the script
+  // check has passed; the RAM size never stops a Dump.
+  void ramSizeCheckedAfterScript() {
+    DialogAnswer refuse{QString()};
+    tab_->push_read_ram();
+    QCOMPARE(consoleLines(tab_->console).mid(1, 1), QStringList{"Not exists script file :"});
+
+    MapperScripts scripts;
+    scripts.add(0);
+    tab_->push_read_ram();
+    tab_->push_write_ram();
+    QCOMPARE(consoleLines(tab_->console).mid(4),
+             (QStringList{"Please set ram size.", kRule, "Please set ram size.", kRule}));
+    QVERIFY(!refuse.seen().shown);
+    QVERIFY(idle(*tab_));
+  }
+
+  // Cancelling a dialog leaves no trace and starts nothing.
+  void cancelledDialog_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("Dump") << 0 << "Read ROM to..." << "FC/NES Rom (*.nes)" << true;
+    QTest::newRow("Read RAM") << 1 << "Read SRAM to..." << "FC/NES Save (*.sav)" << true;
+    QTest::newRow("FLASH") << 2 << "Get ROM File." << "FC/NES ROM Files (*.nes)" << false;
+    QTest::newRow("Write RAM") << 3 << "Get Save File." << "FC/NES Save Files (*.sav)" << false;
+  }
+  void cancelledDialog() {
+    QFETCH(int, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, filter);
+    QFETCH(bool, saving);
+    MapperScripts scripts;
+    scripts.add(0);
+    tab_->settings->ramSize = 32768;
+    DialogAnswer cancel{QString()};
+    QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->flashButton,
+                              tab_->writeRamButton};
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QVERIFY(cancel.seen().shown);
+    QCOMPARE(cancel.seen().caption, caption);
+    QCOMPARE(cancel.seen().filters, QStringList{filter});
+    QCOMPARE(cancel.seen().directory, QDir::current().absolutePath());
+    QCOMPARE(cancel.seen().mode, saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(consoleLines(tab_->console), QStringList{kStarted});
+    QVERIFY(!tab_->famicomThread->isRunning());
+    QVERIFY(idle(*tab_));
+  }
+
+  // An accepted dialog fills every request field from the panel, locks the
+  // buttons and writes the start line as the first line of the operation.
+  void requestFields_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("ramSize");
+    QTest::addColumn<QString>("startText");
+    QTest::newRow("Dump") << 0 << int(DumpRom) << "out.nes" << 0 << "Reading data from ROM to file:";
+    QTest::newRow("Read RAM") << 1 << int(ReadRam) << "out.sav" << 16384 << "Reading save to file:";
+    QTest::newRow("Write RAM") << 2 << int(WriteRam) << "in.sav" << 16384
+                               << "Writing save to cartridge from file:";
+    QTest::newRow("FLASH") << 3 << int(FlashRom) << "foreign.nes" << 0
+                           << "Writing rom to cartridge from file:";
+  }
+  void requestFields() {
+    QFETCH(int, button);
+    QFETCH(int, operation);
+    QFETCH(QString, file);
+    QFETCH(int, ramSize);
+    QFETCH(QString, startText);
+    MapperScripts scripts;
+    scripts.add(7);
+    Settings* panel = tab_->settings;
+    panel->selectMmcType(7);
+    panel->selectPrgSize(262144);
+    panel->selectChrSize(0);
+    panel->ramSize = 16384;
+    panel->setMirror(4);
+    panel->adapterCheck->setChecked(true);
+    writeFile(work_.filePath("in.sav"), QByteArray(16384, '\x5a'));
+    writeFile(work_.filePath("foreign.nes"), QByteArray(64, '\x01'));
+    const QString path = QDir(work_.path()).absoluteFilePath(file);
+
+    DialogAnswer answer{path};
+    QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->writeRamButton,
+                              tab_->flashButton};
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+
+    FamicomThread* worker = tab_->famicomThread;
+    QCOMPARE(worker->scriptPath, MapperScripts::path(7));
+    QCOMPARE(worker->filePath, path);
+    QCOMPARE(worker->operation, operation);
+    QCOMPARE(worker->mapperNumber, 7);
+    QCOMPARE(worker->prgSize, 262144);
+    QCOMPARE(worker->chrSize, 0);
+    QCOMPARE(worker->mirroring, 4);
+    QCOMPARE(worker->oldAdapter, true);
+    QCOMPARE(worker->ramSize, ramSize);
+    // Until the worker's result has been processed the page is running, and
+    // the start line stands above everything the worker says.
+    QVERIFY(running(*tab_));
+    QCOMPARE(consoleLines(tab_->console), (QStringList{kStarted, startText, path}));
+    finishRun(*tab_);
+    const QStringList lines = consoleLines(tab_->console);
+    QCOMPARE(lines.mid(0, 3), (QStringList{kStarted, startText, path}));
+    QCOMPARE(lines.last(), kRule);
+  }
+
+  // FLASH takes the mapper from the file's header (bytes 6 and 7) before it
+  // looks for the script; a header without a script still shows its mapper.
+  void flashHeaderSelectsMapper() {
+    QByteArray header("NES\x1a", 4);
+    header += QByteArray("\x02\x01\x41\x10", 4) + QByteArray(8, '\0') + QByteArray(32768, '\0');
+    writeFile(work_.filePath("mapper20.nes"), header);
+    DialogAnswer answer{work_.filePath("mapper20.nes")};
+    tab_->push_write_flash();
+    QCOMPARE(tab_->settings->mapperNumber, 20);
+    QCOMPARE(tab_->settings->mmcList->currentText(), QStringLiteral("20"));
+    QCOMPARE(consoleLines(tab_->console),
+             (QStringList{kStarted, "Not exists script file :", MapperScripts::path(20), kRule}));
+
+    MapperScripts scripts;
+    scripts.add(20);
+    tab_->settings->selectMmcType(0);
+    DialogAnswer again{work_.filePath("mapper20.nes")};
+    tab_->push_write_flash();
+    QCOMPARE(tab_->famicomThread->mapperNumber, 20);
+    QCOMPARE(tab_->famicomThread->scriptPath, MapperScripts::path(20));
+    QCOMPARE(tab_->famicomThread->ramSize, 0);
+  }
+
+  void flashForeignFileKeepsMapper_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no signature") << QByteArray("NEX\x1a\x02\x01\x41\x10", 8) + QByteArray(16, '\0');
+    QTest::newRow("seven bytes") << QByteArray("NES\x1a\x02\x01\x41", 7);
+    QTest::newRow("empty") << QByteArray();
+  }
+  void flashForeignFileKeepsMapper() {
+    QFETCH(QByteArray, content);
+    MapperScripts scripts;
+    scripts.add(3);
+    tab_->settings->selectMmcType(3);
+    writeFile(work_.filePath("other.nes"), content);
+    DialogAnswer answer{work_.filePath("other.nes")};
+    tab_->push_write_flash();
+    QCOMPARE(tab_->settings->mapperNumber, 3);
+    QCOMPARE(tab_->famicomThread->mapperNumber, 3);
+    QCOMPARE(tab_->famicomThread->scriptPath, MapperScripts::path(3));
+  }
+
+  // A request made right after a run's result waits for the old thread, so
+  // the new run really starts and ends with its own result.
+  void requestRightAfterResultIsNotLost() {
+    MapperScripts scripts;
+    scripts.add(0);
+    QSignalSpy results(tab_->famicomThread, &FamicomThread::error);
+    for (int run = 0; run < 3; ++run) {
+      DialogAnswer answer{work_.filePath(QStringLiteral("run%1.nes").arg(run))};
+      tab_->push_read_rom();
+      QTRY_COMPARE_WITH_TIMEOUT(results.count(), run + 1, 20000);
+      // The result has arrived; the thread may still be finishing.
+      QCoreApplication::processEvents();
+    }
+    finishRun(*tab_);
+    QCOMPARE(consoleLines(tab_->console).count(kRule), 3);
+  }
+
+ private:
+  QTemporaryDir work_;
+  std::unique_ptr<MainTab> tab_;
+};
+
+QTEST_MAIN(MainTabTest)
+#include "test_main_tab.moc"

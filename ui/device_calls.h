@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// The device-link calls that the cartridge page makes itself (identification
+// and the ROM header peek before flashing). They point at the device link;
+// tests point them at a reader of their own.
+struct DeviceCalls {
+  bool (*findDevice)();
+  int (*initCartridgePort)(bool oldAdapter);
+  // Reads from the CPU bus through the table initCartridgePort installed.
+  int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
+  int (*readAtOffset)(const char* path, void* buffer, uint32_t count, uint32_t offset);
+};
+
+extern DeviceCalls deviceCalls;

@@ -1,0 +1,114 @@
+// The four buttons that start the operation worker: Dump, Read RAM, FLASH
+// and Write RAM. Everything here runs in the GUI thread and touches no
+// reader; the worker does the device work and reports back through signals.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+
+#include "operations/famicom_thread.h"
+#include "ui/console.h"
+#include "ui/device_calls.h"
+#include "ui/main_tab.h"
+#include "ui/settings.h"
+
+namespace {
+
+// The iNES signature "NES" 0x1A that opens a ROM image.
+constexpr uint8_t kInesSignature[4] = {0x4E, 0x45, 0x53, 0x1A};
+
+}  // namespace
+
+QString MainTab::scriptPath() const {
+  return QCoreApplication::applicationDirPath() + tr("/mapper/") +
+         QString::number(settings->mapperNumber) + tr(".nut");
+}
+
+bool MainTab::checkScript(const QString& path) {
+  if (QFile::exists(path)) return true;
+  info(tr("Not exists script file :"));
+  info(path);
+  appendSeparator(console);
+  return false;
+}
+
+void MainTab::startWorker(int operation, const QString& path, const QString& file, int ramSize) {
+  // The final result of the previous run arrives while its thread may still
+  // be finishing; the new request waits for it so that nothing is lost.
+  famicomThread->wait();
+  famicomThread->scriptPath = path;
+  famicomThread->filePath = file;
+  famicomThread->operation = operation;
+  famicomThread->mapperNumber = settings->mapperNumber;
+  famicomThread->prgSize = settings->prgSize;
+  famicomThread->chrSize = settings->chrSize;
+  famicomThread->mirroring = settings->mirroring;
+  famicomThread->oldAdapter = settings->oldAdapter;
+  famicomThread->ramSize = ramSize;
+  DeviceActivity::instance()->claim(DeviceActivity::CartridgePage);
+  setEnabledButtons(false);
+  famicomThread->start(QThread::NormalPriority);
+}
+
+void MainTab::push_read_rom() {
+  if (readerBusyElsewhere()) return;
+  const QString path = scriptPath();
+  if (!checkScript(path)) return;
+  const QString file = QFileDialog::getSaveFileName(this, tr("Read ROM to..."), QStringLiteral("."),
+                                                    tr("FC/NES Rom (*.nes)"));
+  if (file.isEmpty()) return;
+  startWorker(DumpRom, path, file, 0);
+  info(tr("Reading data from ROM to file:") + QStringLiteral("\n") + file);
+}
+
+void MainTab::push_read_ram() {
+  if (readerBusyElsewhere()) return;
+  const QString path = scriptPath();
+  if (!checkScript(path)) return;
+  if (settings->ramSize == 0) {
+    info(tr("Please set ram size."));
+    appendSeparator(console);
+    return;
+  }
+  const QString file = QFileDialog::getSaveFileName(this, tr("Read SRAM to..."), QStringLiteral("."),
+                                                    tr("FC/NES Save (*.sav)"));
+  if (file.isEmpty()) return;
+  startWorker(ReadRam, path, file, settings->ramSize);
+  info(tr("Reading save to file:") + QStringLiteral("\n") + file);
+}
+
+void MainTab::push_write_flash() {
+  if (readerBusyElsewhere()) return;
+  const QString file = QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
+                                                    tr("FC/NES ROM Files (*.nes)"));
+  if (file.isEmpty()) return;
+
+  // The file's own header names its mapper: (byte 7 & 0xF0) | (byte 6 >> 4).
+  alignas(4096) uint8_t header[1024] = {};
+  const QByteArray name = QFile::encodeName(file);
+  const int count = deviceCalls.readAtOffset(name.constData(), header, sizeof header, 0);
+  if (count >= 8 && std::equal(kInesSignature, kInesSignature + 4, header))
+    settings->selectMmcType((header[7] & 0xF0) | (header[6] >> 4));
+
+  const QString path = scriptPath();
+  if (!checkScript(path)) return;
+  startWorker(FlashRom, path, file, 0);
+  info(tr("Writing rom to cartridge from file:") + QStringLiteral("\n") + file);
+}
+
+void MainTab::push_write_ram() {
+  if (readerBusyElsewhere()) return;
+  const QString path = scriptPath();
+  if (!checkScript(path)) return;
+  if (settings->ramSize == 0) {
+    info(tr("Please set ram size."));
+    appendSeparator(console);
+    return;
+  }
+  const QString file = QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
+                                                    tr("FC/NES Save Files (*.sav)"));
+  if (file.isEmpty()) return;
+  startWorker(WriteRam, path, file, settings->ramSize);
+  info(tr("Writing save to cartridge from file:") + QStringLiteral("\n") + file);
+}

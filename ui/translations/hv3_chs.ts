@@ -1,0 +1,530 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>FamicomThread</name>
+    <message>
+        <source>Can not found Holvin.</source>
+        <translation>找不到 Holvin 读卡器。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化错误。</translation>
+    </message>
+    <message>
+        <source>Read device error,Please check device.</source>
+        <translation>读取设备错误，请检查设备。</translation>
+    </message>
+    <message>
+        <source>Current version is: </source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Some function not support this version of the firmware.</source>
+        <translation>此版本的固件不支持部分功能。</translation>
+    </message>
+    <message>
+        <source>Opem File error.</source>
+        <translation>打开文件错误。</translation>
+    </message>
+    <message>
+        <source>Load File error.</source>
+        <translation>读取文件错误。</translation>
+    </message>
+    <message>
+        <source>Save file error.</source>
+        <translation>保存文件错误。</translation>
+    </message>
+    <message>
+        <source>Start dump PRG...</source>
+        <translation>开始读取 PRG...</translation>
+    </message>
+    <message>
+        <source>Dump PRG finish.</source>
+        <translation>PRG 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start dump CHR...</source>
+        <translation>开始读取 CHR...</translation>
+    </message>
+    <message>
+        <source>Dump CHR finish.</source>
+        <translation>CHR 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start erase PRG...</source>
+        <translation>开始擦除 PRG...</translation>
+    </message>
+    <message>
+        <source>Erase PRG finish.</source>
+        <translation>PRG 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start erase CHR...</source>
+        <translation>开始擦除 CHR...</translation>
+    </message>
+    <message>
+        <source>Erase CHR finish.</source>
+        <translation>CHR 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start flash PRG...</source>
+        <translation>开始烧录 PRG...</translation>
+    </message>
+    <message>
+        <source>Flash PRG finish.</source>
+        <translation>PRG 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start flash CHR...</source>
+        <translation>开始烧录 CHR...</translation>
+    </message>
+    <message>
+        <source>Flash CHR finish.</source>
+        <translation>CHR 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start read SRAM...</source>
+        <translation>开始读取 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM read finish.</source>
+        <translation>SRAM 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start write SRAM...</source>
+        <translation>开始写入 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM write finish.</source>
+        <translation>SRAM 写入完成。</translation>
+    </message>
+    <message>
+        <source>Unknow operate!</source>
+        <translation>未知的操作！</translation>
+    </message>
+    <message>
+        <source>dump core script error
+</source>
+        <translation>核心脚本错误
+</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateTab</name>
+    <message>
+        <source>Update Firmware</source>
+        <translation>升级固件</translation>
+    </message>
+    <message>
+        <source>Press &quot;Update Firmware&quot; to update firmware.</source>
+        <translation>按“升级固件”升级固件。</translation>
+    </message>
+    <message>
+        <source>Starting update firmware , pelase wait...</source>
+        <translation>开始升级固件，请稍候...</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>The reader is busy with a cartridge operation.</source>
+        <translation>读卡器正在进行卡带操作，请稍候。</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>读取存档</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>烧录</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>写入存档</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>显示卡带信息！</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>从卡带读取 ROM！</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>从卡带读取 SRAM！</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>将 ROM 烧录到可写卡带！</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>将 SRAM 写入卡带！</translation>
+    </message>
+    <message>
+        <source>Brimsel Driver Series for FC/NES 3.0 started.</source>
+        <translation>Brimsel FC/NES 驱动系列 3.0 已启动。</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>The reader is busy with a firmware update.</source>
+        <translation>读卡器正在升级固件，请稍候。</translation>
+    </message>
+    <message>
+        <source>/mapper/</source>
+        <translation>/mapper/</translation>
+    </message>
+    <message>
+        <source>.nut</source>
+        <translation>.nut</translation>
+    </message>
+    <message>
+        <source>Not exists script file :</source>
+        <translation>脚本文件不存在：</translation>
+    </message>
+    <message>
+        <source>Please set ram size.</source>
+        <translation>请设置 RAM 大小。</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>将 ROM 保存到...</translation>
+    </message>
+    <message>
+        <source>FC/NES Rom (*.nes)</source>
+        <translation>FC/NES 游戏 (*.nes)</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>将 SRAM 保存到...</translation>
+    </message>
+    <message>
+        <source>FC/NES Save (*.sav)</source>
+        <translation>FC/NES 存档 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>选择 ROM 文件。</translation>
+    </message>
+    <message>
+        <source>FC/NES ROM Files (*.nes)</source>
+        <translation>FC/NES ROM 文件 (*.nes)</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>选择存档文件。</translation>
+    </message>
+    <message>
+        <source>FC/NES Save Files (*.sav)</source>
+        <translation>FC/NES 存档文件 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>正在从 ROM 读取数据到文件：</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>正在读取存档到文件：</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>正在从文件烧录 ROM 到卡带：</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>正在从文件写入存档到卡带：</translation>
+    </message>
+    <message>
+        <source>Can not found Holvin.</source>
+        <translation>找不到 Holvin 读卡器。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化错误。</translation>
+    </message>
+    <message>
+        <source>Read ROM error.</source>
+        <translation>读取 ROM 错误。</translation>
+    </message>
+    <message>
+        <source>Can not auto detect cartridge information.</source>
+        <translation>无法自动识别卡带信息。</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Cartridge information--</source>
+        <translation><byte value="xd"/>
+--卡带信息--</translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>Title: </source>
+        <translation>标题：</translation>
+    </message>
+    <message>
+        <source>Year: </source>
+        <translation>年份：</translation>
+    </message>
+    <message>
+        <source>Publisher: </source>
+        <translation>发行商：</translation>
+    </message>
+    <message>
+        <source>PRG Size: </source>
+        <translation>PRG 大小：</translation>
+    </message>
+    <message>
+        <source>CHR Size: </source>
+        <translation>CHR 大小：</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Start dump PRG...</source>
+        <translation>开始读取 PRG...</translation>
+    </message>
+    <message>
+        <source>Dump PRG finish.</source>
+        <translation>PRG 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start dump CHR...</source>
+        <translation>开始读取 CHR...</translation>
+    </message>
+    <message>
+        <source>Dump CHR finish.</source>
+        <translation>CHR 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start erase PRG...</source>
+        <translation>开始擦除 PRG...</translation>
+    </message>
+    <message>
+        <source>Erase PRG finish.</source>
+        <translation>PRG 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start erase CHR...</source>
+        <translation>开始擦除 CHR...</translation>
+    </message>
+    <message>
+        <source>Erase CHR finish.</source>
+        <translation>CHR 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start flash PRG...</source>
+        <translation>开始烧录 PRG...</translation>
+    </message>
+    <message>
+        <source>Flash PRG finish.</source>
+        <translation>PRG 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start flash CHR...</source>
+        <translation>开始烧录 CHR...</translation>
+    </message>
+    <message>
+        <source>Flash CHR finish.</source>
+        <translation>CHR 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start read SRAM...</source>
+        <translation>开始读取 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM read finish.</source>
+        <translation>SRAM 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start write SRAM...</source>
+        <translation>开始写入 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM write finish.</source>
+        <translation>SRAM 写入完成。</translation>
+    </message>
+    <message>
+        <source>Unknow operate!</source>
+        <translation>未知的操作！</translation>
+    </message>
+    <message>
+        <source>dump core script error
+</source>
+        <translation>核心脚本错误
+</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>MMC TYPE:</source>
+        <translation>MMC 类型：</translation>
+    </message>
+    <message>
+        <source>PRG SIZE:</source>
+        <translation>PRG 大小：</translation>
+    </message>
+    <message>
+        <source>CHR SIZE:</source>
+        <translation>CHR 大小：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM 大小：</translation>
+    </message>
+    <message>
+        <source>Enable old NES adapter support</source>
+        <translation>启用旧版 NES 转接器支持</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>Brimsel Cartridge Driver/Dumper</source>
+        <translation>Brimsel 卡带驱动/读取器</translation>
+    </message>
+    <message>
+        <source>* Squirrel 3.1 language engine, Holvin&#x27;s own implementation, Copyright (C) 2026
+  The Holvin developers
+
+* Qt 5.15 Copyright (C) The Qt Company Ltd. and other contributors
+  The Qt Company Ltd.</source>
+        <translation>* Squirrel 3.1 语言引擎，Holvin 自行实现，Copyright (C) 2026
+  The Holvin developers
+
+* Qt 5.15 Copyright (C) The Qt Company Ltd. 及其他贡献者
+  The Qt Company Ltd.</translation>
+    </message>
+    <message>
+        <source>Holvin 3.0</source>
+        <translation>Holvin 3.0</translation>
+    </message>
+    <message>
+        <source>Web site: </source>
+        <translation>网站：</translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation>电子邮件：</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>本程序与设备配套使用，可以：
+- 备份自己拥有的卡带中的游戏，并在电脑上游玩，
+- 在卡带与电脑之间传输游戏存档，
+- 直接在主机上测试自己编写的游戏 
+  （需要可重写卡带）。
+</translation>
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>Holvin 3.0 build - </source>
+        <translation>Holvin 3.0 构建 - </translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>FC</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateThread</name>
+    <message>
+        <source>Can not found Holvin.</source>
+        <translation>找不到 Holvin 读卡器。</translation>
+    </message>
+    <message>
+        <source>Read device error,Please check device.</source>
+        <translation>读取设备错误，请检查设备。</translation>
+    </message>
+    <message>
+        <source>Current version is: </source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Firmware is the latest version,
+Do not need update firmware.</source>
+        <translation>固件已是最新版本，
+无需升级固件。</translation>
+    </message>
+    <message>
+        <source>Device error,Please check device.</source>
+        <translation>设备错误，请检查设备。</translation>
+    </message>
+    <message>
+        <source>Unknow firmware.</source>
+        <translation>未知的固件。</translation>
+    </message>
+    <message>
+        <source>updating...</source>
+        <translation>正在升级...</translation>
+    </message>
+    <message>
+        <source>Update firmware successful.</source>
+        <translation>固件升级成功。</translation>
+    </message>
+    <message>
+        <source>Upgrade firmware failed!</source>
+        <translation>固件升级失败！</translation>
+    </message>
+    <message>
+        <source>This firmware image is not for this reader. Nothing was written.</source>
+        <translation>此固件映像不适用于该读卡器，未写入任何内容。</translation>
+    </message>
+</context>
+</TS>
