@@ -19,9 +19,8 @@ bool isBootLoaderRecord(const uint8_t* record) {
 
 // The record's text up to its first zero byte (at most the whole record).
 QString recordText(const uint8_t* record) {
-  const void* end = std::memchr(record, 0, kRecordSize);
-  const int length = end ? static_cast<int>(static_cast<const uint8_t*>(end) - record) : kRecordSize;
-  return QString::fromLatin1(reinterpret_cast<const char*>(record), length);
+  const char* text = reinterpret_cast<const char*>(record);
+  return QString::fromLatin1(text, int(qstrnlen(text, kRecordSize)));
 }
 
 // The boot loader names its hardware in bytes 4..15 of its status record,
