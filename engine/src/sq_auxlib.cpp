@@ -16,7 +16,7 @@ extern "C" void sqstd_printcallstack(HSQUIRRELVM v) {
         pf(v, "*FUNCTION [%s()] %s line [%lld]\n", si.funcname, si.source, (long long)si.line);
     }
     pf(v, "\nLOCALS\n");
-    for (SQInteger level = start; level < start + 10 && level < (SQInteger)v->calls.size(); ++level) {
+    for (SQInteger level = 0; level < 10 && level < (SQInteger)v->calls.size(); ++level) {
         for (SQUnsignedInteger seq = 0;; ++seq) {
             const char *name = vm_getlocal(v, (SQUnsignedInteger)level, seq);
             if (!name) break;

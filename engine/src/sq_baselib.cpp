@@ -425,7 +425,7 @@ static SQInteger thread_getstackinfos(HSQUIRRELVM v) {
 
 static SQInteger obj_weakref(HSQUIRRELVM v) {
     Value x = ARG(0);
-    if (x.isRef() && x.type != OT_STRING) return ret(v, Value(weakref_get(v->shared, x), OT_WEAKREF));
+    if (x.isRef()) return ret(v, Value(weakref_get(v->shared, x), OT_WEAKREF));
     return ret(v, x);
 }
 
@@ -529,7 +529,7 @@ static SQInteger str_tointeger(HSQUIRRELVM v) {
         // decimal text in float notation converts through its value
         char *fend;
         double d = strtod(s, &fend);
-        if (fend > end) return ret(v, Value::integer((SQInteger)d));
+        if (fend > end && (*end == '.' || *end == 'e' || *end == 'E')) return ret(v, Value::integer((SQInteger)d));
     }
     return ret(v, Value::integer(r));
 }
@@ -549,7 +549,8 @@ static SQInteger str_slice(HSQUIRRELVM v) {
     SQInteger end = NARGS > 2 ? ARG(2).toInt() : len;
     if (start < 0) start += len;
     if (end < 0) end += len;
-    if (start < 0 || start > end || end > len) return sq_throwerror(v, "slice out of range");
+    if (start < 0 || end > len) return sq_throwerror(v, "slice out of range");
+    if (start > end) return sq_throwerror(v, "wrong indexes");
     return ret(v, v->makeString(s->data() + start, end - start));
 }
 
@@ -645,7 +646,8 @@ static SQInteger arr_slice(HSQUIRRELVM v) {
     SQInteger end = NARGS > 2 ? ARG(2).toInt() : len;
     if (start < 0) start += len;
     if (end < 0) end += len;
-    if (start < 0 || start > end || end > len) return sq_throwerror(v, "wrong indexes");
+    if (start < 0 || end > len) return sq_throwerror(v, "slice out of range");
+    if (start > end) return sq_throwerror(v, "wrong indexes");
     Array *a = array_new(v->shared, 0);
     Value av(a, OT_ARRAY);
     a->items.assign(it.begin() + start, it.begin() + end);

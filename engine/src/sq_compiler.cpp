@@ -853,7 +853,6 @@ void Compiler::returnStatement(bool isYield) {
 }
 
 void Compiler::breakContinue(bool isBreak) {
-    next();
     LoopScope *ls = nullptr;
     for (int k = (int)fs_->loops.size() - 1; k >= 0; --k) {
         if (!isBreak && fs_->loops[k].isSwitch) continue;
@@ -861,6 +860,7 @@ void Compiler::breakContinue(bool isBreak) {
         break;
     }
     if (!ls) error(isBreak ? "'break' has to be in a loop block" : "'continue' has to be in a loop block");
+    next();
     if (fs_->traps > ls->traps) emit(OP_POPTRAP, fs_->traps - ls->traps);
     bool captured = false;
     for (int s : fs_->capturedSlots)
@@ -1000,6 +1000,12 @@ void Compiler::expression(Exp &e, bool discard) {
     condExpr(e);
     if (isAssignOp(tok())) {
         int op = tok();
+        if (op == TK_NEWSLOT) {
+            if (e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV) error("can't 'create' a local slot");
+        } else if ((e.k != E_LOCAL && e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV && e.k != E_OUTER) ||
+                   (e.k == E_LOCAL && e.reg == 0)) {
+            error("can't assign expression");
+        }
         next();
         assignTo(e, op, top0, discard);
     }
@@ -1450,7 +1456,9 @@ void Compiler::factorIdentifier(Exp &e, String *name) {
             String *m = str_new(v_->shared, lex_.str.data(), (SQInteger)lex_.str.size());
             Value mv;
             if (!cv.t->get(Value(m, OT_STRING), mv)) {
-                error(std::string("invalid constant [") + name->data() + "." + lex_.str + "]");
+                std::string msg = std::string("invalid constant [") + name->data() + "." + lex_.str + "]";
+                next();
+                error(msg);
             }
             next();
             cv = mv;

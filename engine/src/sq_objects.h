@@ -187,3 +187,11 @@ Outer *outer_new(SharedState *ss);
 Generator *generator_new(SharedState *ss);
 UserData *userdata_new(SharedState *ss, SQInteger size);
 WeakRef *weakref_get(SharedState *ss, const Value &v);
+
+// Weak references stored in containers read back as their target (or null).
+inline void deref_weak(Value &v) {
+    if (v.type == OT_WEAKREF) {
+        Value t = v.wr->target.isRef() ? Value(v.wr->target.o, v.wr->target.type) : Value();
+        v = std::move(t);
+    }
+}

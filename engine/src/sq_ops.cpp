@@ -115,7 +115,22 @@ static bool getClassMember(ClassObj *cls, const Value &key, Value &out, Instance
     return true;
 }
 
+static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, bool raw, bool throwMissing);
+
 bool SQVM::get(const Value &self, const Value &key, Value &out, bool raw, bool throwMissing) {
+    if (!getImpl(this, self, key, out, raw, throwMissing)) return false;
+    deref_weak(out);
+    return true;
+}
+
+#define get(a, b, c, d, e) vm->get(a, b, c, d, e)
+#define getMeta(a, b, c) vm->getMeta(a, b, c)
+#define metaCall(a, b, c, d, e) vm->metaCall(a, b, c, d, e)
+#define raiseIndex(k) vm->raiseIndex(k)
+#define lasterror vm->lasterror
+#define shared vm->shared
+#define delegateOf(x) vm->delegateOf(x)
+static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, bool raw, bool throwMissing) {
     switch (self.type) {
     case OT_TABLE: {
         Table::Node *n = key.type == OT_STRING ? self.t->findString(key.s) : self.t->find(key);
@@ -208,6 +223,14 @@ bool SQVM::get(const Value &self, const Value &key, Value &out, bool raw, bool t
     if (throwMissing) raiseIndex(key);
     return false;
 }
+
+#undef get
+#undef getMeta
+#undef metaCall
+#undef raiseIndex
+#undef lasterror
+#undef shared
+#undef delegateOf
 
 void SQVM::set(const Value &self, const Value &key, const Value &val, bool raw) {
     switch (self.type) {
@@ -351,14 +374,13 @@ void SQVM::newSlot(const Value &self, const Value &key, const Value &val, const 
         return;
     }
     case OT_INSTANCE: raise("class instances do not support the new slot operator");
-    case OT_ARRAY: raise("indexing %s with %s", type_name(self.type), type_name(key.type));
     case OT_USERDATA: {
         Value args[2] = {key, val};
         Value r;
         if (metaCall(self, MT_NEWSLOT, 2, args, r)) return;
         raise("trying to set 'userdata'");
     }
-    default: raise("trying to set '%s'", type_name(self.type));
+    default: raise("indexing %s with %s", type_name(self.type), type_name(key.type));
     }
 }
 
@@ -604,13 +626,7 @@ void SQVM::clone(const Value &v, Value &out) {
         return;
     }
     case OT_CLASS: raise("cloning a class");
-    case OT_CLOSURE:
-    case OT_NATIVECLOSURE:
-    case OT_GENERATOR:
-    case OT_THREAD:
-    case OT_USERDATA:
-    case OT_WEAKREF: raise("cloning a %s", type_name(v.type));
-    default: out = v; return;
+    default: raise("cloning a %s", type_name(v.type));
     }
 }
 

@@ -99,6 +99,15 @@ void SQVM::closeOuters(SQInteger from) {
 void SQVM::callErrorHandler(const Value &err) {
     if (errorhandler.isNull()) return;
     Value fn = errorhandler;
+    // the handler's frame goes above every live frame, which it inspects
+    if (!calls.empty()) {
+        CallInfo &ci = calls.back();
+        SQInteger t = ci.base + (ci.callee.type == OT_CLOSURE ? ci.callee.c->proto->stacksize : 0);
+        if (t > top) {
+            ensure(t + 8);
+            top = t;
+        }
+    }
     SQInteger sb = top;
     push(roottable);
     push(err);
@@ -237,6 +246,10 @@ bool SQVM::call(const Value &closure, SQInteger nargs, SQInteger stackbase, Valu
             throw;
         }
         nativeDepth--;
+        if (suspendRequested) {
+            // the frames stay on this thread's stack until it is woken up
+            return true;
+        }
         ret = std::move(retval);
         top = savedTop;
         base = savedBase;
@@ -485,7 +498,7 @@ bool SQVM::run(SQInteger entry) {
             const Value &k = K(i.a1);
             if (o.type == OT_TABLE) {
                 Table::Node *n = o.t->findString(k.s);
-                if (n) {
+                if (n && n->val.type != OT_WEAKREF) {
                     R[i.a0] = n->val;
                     continue;
                 }
@@ -493,11 +506,12 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = o.ins->cls->members->findString(k.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    if ((m & 3) == kMemberField)
-                        R[i.a0] = o.ins->values[(size_t)(m >> 2)];
-                    else
-                        R[i.a0] = o.ins->cls->methods[(size_t)(m >> 2)].val;
-                    continue;
+                    const Value &x = (m & 3) == kMemberField ? o.ins->values[(size_t)(m >> 2)]
+                                                             : o.ins->cls->methods[(size_t)(m >> 2)].val;
+                    if (x.type != OT_WEAKREF) {
+                        R[i.a0] = x;
+                        continue;
+                    }
                 }
             }
             Value obj = o, out;
@@ -510,7 +524,7 @@ bool SQVM::run(SQInteger entry) {
             const Value &o = R[i.a2];
             const Value &k = R[i.a1];
             if (o.type == OT_ARRAY && k.type == OT_INTEGER) {
-                if ((uint64_t)k.i < o.a->items.size()) {
+                if ((uint64_t)k.i < o.a->items.size() && o.a->items[(size_t)k.i].type != OT_WEAKREF) {
                     R[i.a0] = o.a->items[(size_t)k.i];
                     continue;
                 }
@@ -526,7 +540,7 @@ bool SQVM::run(SQInteger entry) {
             Value self = R[0], out;
             if (self.type == OT_TABLE) {
                 Table::Node *n = self.t->findString(k.s);
-                if (n) {
+                if (n && n->val.type != OT_WEAKREF) {
                     R[i.a0] = n->val;
                     continue;
                 }
@@ -535,7 +549,7 @@ bool SQVM::run(SQInteger entry) {
                 Value root = cl->root.type == OT_WEAKREF ? cl->root.wr->target : cl->root;
                 if (root.type == OT_TABLE) {
                     Table::Node *n = root.t->findString(k.s);
-                    if (n) {
+                    if (n && n->val.type != OT_WEAKREF) {
                         R[i.a0] = n->val;
                         continue;
                     }
@@ -643,6 +657,7 @@ bool SQVM::run(SQInteger entry) {
                 }
             }
             if (!done) get(obj, key, out, false, true);
+            deref_weak(out);
             R[i.a0 + 1] = std::move(obj);
             R[i.a0] = std::move(out);
             continue;
@@ -656,6 +671,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = self.t->findString(k.s);
                 if (n) {
                     out = n->val;
+                    deref_weak(out);
                     found = true;
                 }
             }
@@ -707,7 +723,7 @@ bool SQVM::run(SQInteger entry) {
                 callNative(this, nc, f, sb, nargs, ret);
                 top = base + proto->stacksize;
                 if (suspendRequested) {
-                    suspendRequested = false;
+                    // the thread's owner (call/wakeup) consumes the request
                     suspendTarget = i.a0;
                     for (SQInteger k = sb; k < sb + nargs; ++k) stack[k].setNull();
                     SAVE();
@@ -1026,6 +1042,7 @@ bool SQVM::run(SQInteger entry) {
                 SQInteger idx = kv[2].type == OT_INTEGER ? kv[2].i : 0;
                 Value gv = c;
                 Value out;
+                kv[0].setInt(idx);
                 resumeGenerator(g, -1, out);
                 if (g->state == GEN_DEAD) {
                     // the generator returned: the loop ends
