@@ -9,8 +9,8 @@
 
 #include "device/drive_access.h"
 #include "device/mailbox_transport.h"
-#include "device/service_commands.h"
 #include "firmware/update_thread.h"
+#include "tests/firmware/reader_version.h"
 
 namespace {
 
@@ -19,11 +19,6 @@ QString readText(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString firmwareVersion() {
-  uint8_t record[20] = {};
-  if (!findDevice() || !readFirmwareVersion(record, 20)) return "(unreadable)";
-  return QString::fromLatin1(reinterpret_cast<const char*>(record), int(strnlen(reinterpret_cast<const char*>(record), 20)));
-}
 
 }  // namespace
 
@@ -79,11 +74,11 @@ class MountedUpdateTest : public QObject {
   }
 
   void fw301ReaderIsUpdatedThroughTheDrive() {
-    QCOMPARE(firmwareVersion(), QString("NES_PCB02_FW301"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW301"));
     const auto [logs, err] = runUpdate();
     QCOMPARE(logs, (QStringList{"Current version is: NES_PCB02_FW301", "updating...", "Update firmware successful."}));
     QCOMPARE(err, 1);
-    QCOMPARE(firmwareVersion(), QString("NES_PCB02_FW302"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
 
     const QString commands = readText(logPath_);
     QVERIFY2(commands.contains("BlockErase $08004000"), qPrintable(commands));

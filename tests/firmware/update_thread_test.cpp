@@ -14,6 +14,7 @@
 #include "firmware/update_thread.h"
 #include "sim/firmware.h"
 #include "sim/reader_controller.h"
+#include "tests/firmware/reader_version.h"
 #include "tests/firmware/virtual_reader_drive.h"
 
 Q_DECLARE_METATYPE(sim::FirmwareStart)
@@ -96,11 +97,6 @@ int leaveRequests(const VirtualReaderDrive& drive) {
   return n;
 }
 
-QString versionThroughDeviceLink() {
-  uint8_t record[20] = {};
-  if (!findDevice() || !readFirmwareVersion(record, 20)) return "(unreadable)";
-  return QString::fromLatin1(reinterpret_cast<const char*>(record), int(strnlen(reinterpret_cast<const char*>(record), 20)));
-}
 
 }  // namespace
 
@@ -218,7 +214,7 @@ class UpdateThreadTest : public QObject {
 
     QVERIFY(!drive.reader().controller().inBootLoader());
     QVERIFY(blocksDifferingFromFw302(drive.reader().controller().firmwareFlash()).empty());
-    QCOMPARE(versionThroughDeviceLink(), QString("NES_PCB02_FW302"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
   }
 
   void readerInBootLoaderResumes() {
@@ -232,7 +228,7 @@ class UpdateThreadTest : public QObject {
     QCOMPARE(countOf(drive, sim::kUpdateRecordWrite), 0);
     QCOMPARE(drive.sectors().front().code, uint8_t(sim::kDeviceStatus));
     QCOMPARE(addressesOf(drive, sim::kBlockErase), blockAddresses(stale));
-    QCOMPARE(versionThroughDeviceLink(), QString("NES_PCB02_FW302"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
   }
 
   void onlyTheDifferingBlockIsRewritten() {
@@ -255,7 +251,7 @@ class UpdateThreadTest : public QObject {
     QCOMPARE(addressesOf(drive, sim::kBlockWrite), chunksOfBlocks({5}));
     // Every block is checked; block 5 once more after its rewrite.
     QCOMPARE(countOf(drive, sim::kBlockChecksum), kFirmwareBlocks + 1);
-    QCOMPARE(versionThroughDeviceLink(), QString("NES_PCB02_FW302"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
   }
 
   void badBlockFailsThenNextUpdateResumes() {
@@ -273,7 +269,7 @@ class UpdateThreadTest : public QObject {
     QCOMPARE(addressesOf(drive, sim::kBlockErase), blockAddresses(stale));
     QCOMPARE(leaveRequests(drive), 0);
     QVERIFY(drive.reader().controller().inBootLoader());
-    QCOMPARE(versionThroughDeviceLink(), QString("BOOT0301"));
+    QCOMPARE(readerFirmwareVersion(), QString("BOOT0301"));
 
     // The block reads right again: the next update goes through the boot
     // loader branch, finds every block written and brings the reader back.
@@ -284,7 +280,7 @@ class UpdateThreadTest : public QObject {
     QCOMPARE(report.errors, QVector<int>{1});
     QCOMPARE(report.progress, fullProgress());
     QVERIFY(addressesOf(drive, sim::kBlockErase).empty());
-    QCOMPARE(versionThroughDeviceLink(), QString("NES_PCB02_FW302"));
+    QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
   }
 
   void unknownFirmware_data() {
@@ -378,7 +374,7 @@ class UpdateThreadTest : public QObject {
     // A reader this run brought into its boot loader is brought back out.
     const bool entered = start != sim::FirmwareStart::BootLoader;
     QCOMPARE(leaveRequests(drive), entered ? 1 : 0);
-    QCOMPARE(versionThroughDeviceLink(), versionAfter);
+    QCOMPARE(readerFirmwareVersion(), versionAfter);
   }
 };
 
