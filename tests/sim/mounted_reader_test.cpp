@@ -35,6 +35,14 @@ std::string shellQuote(const std::string& text) {
   return quoted + "'";
 }
 
+// Whether the process runs; an ended process that nobody has reaped yet (it
+// is not our child) counts as ended.
+bool running(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 // Why FUSE cannot be used here, or empty.
 std::string fuseUnavailable() {
   if (access("/dev/fuse", R_OK | W_OK) != 0) return "/dev/fuse is missing or not accessible";
@@ -107,13 +115,22 @@ class MountedReaderTest : public ::testing::Test {
     ASSERT_GT(pid, 0);
   }
 
-  // Unmounts, waits for holvin-sim to end and checks that it ended cleanly.
-  void unmount() {
-    std::system(("fusermount3 -u " + shellQuote(mountPoint) + " 2>/dev/null || umount " + shellQuote(mountPoint) +
-                 " 2>/dev/null")
-                    .c_str());
-    for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_NE(kill(pid, 0), 0) << "holvin-sim did not end after the unmount";
+  bool mountedNow() const {
+    return readFile("/proc/self/mountinfo").find(" " + mountPoint + " ") != std::string::npos;
+  }
+
+  // Unmounts (with fusermount3, or by sending holvin-sim SIGTERM), waits for
+  // holvin-sim to end and checks that it ended cleanly.
+  void unmount(bool bySignal = false) {
+    if (bySignal)
+      kill(pid, SIGTERM);
+    else
+      std::system(("fusermount3 -u " + shellQuote(mountPoint) + " 2>/dev/null || umount " + shellQuote(mountPoint) +
+                   " 2>/dev/null")
+                      .c_str());
+    for (int i = 0; i < 100 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(running(pid)) << "holvin-sim did not end after the unmount";
+    EXPECT_FALSE(mountedNow()) << "the drive is still mounted";
     pid = 0;
     const std::string said = readFile(output);
     EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << said;
@@ -180,7 +197,7 @@ TEST_F(MountedReaderTest, Mmc1ShowsItsLastBankAndKeepsBatteryRamAcrossMounts) {
   ASSERT_EQ(busOps.cpuRead(0x6000, back.data(), 1024), 1024);
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), back.begin()));
 
-  unmount();
+  unmount(true);  // SIGTERM unmounts cleanly too
   const std::string save = readFile(dir + "/cart.sav");
   ASSERT_EQ(save.size(), 8192u);
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), reinterpret_cast<const uint8_t*>(save.data())));
@@ -277,6 +294,18 @@ TEST_F(MountedReaderTest, InjectedFaultsReachTheDeviceLink) {
   EXPECT_EQ(busOps.cpuRead(0xE000, &byte, 1), 0);  // the reader is gone
   EXPECT_FALSE(findDevice());
   EXPECT_NE(readFile(logPath).find("! injected fault: this CMD.CMD batch fails"), std::string::npos);
+}
+
+TEST_F(MountedReaderTest, ShortAndFailingReadsShowAsSmallerCounts) {
+  writeCartridge(inesImage(0, 2, 1, false));
+  mount("--short-reads-after=1 --fail-reads-after=3");
+  ASSERT_TRUE(findDevice());  // read 1, whole
+  ASSERT_GT(initCartridgePort(false), 0);
+  std::vector<uint8_t> bank(8192);
+  const int got = busOps.cpuRead(0xE000, bank.data(), 8192);  // reads 2 and 3 come back short
+  EXPECT_GT(got, 0);
+  EXPECT_LT(got, 8192);
+  EXPECT_EQ(busOps.cpuRead(0xE000, bank.data(), 8192), 0);  // read 4 fails
 }
 
 }  // namespace
