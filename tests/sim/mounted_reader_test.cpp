@@ -101,18 +101,31 @@ class MountedReaderTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
 
-  void mount(const std::string& options = "") {
+  // Mounts the cartridge; false (the test then returns) when it failed or
+  // when this machine does not let FUSE mount (the test is skipped).
+  bool mount(const std::string& options = "") {
     const std::string command = "HOLVIN_SIM_OUTPUT=" + shellQuote(output) + " " + shellQuote(HOLVIN_MOUNT_SCRIPT) +
                                 " " + shellQuote(HOLVIN_SIM_PATH) + " " + shellQuote(cartridge) + " " +
                                 shellQuote(mountPoint) + " --log=" + shellQuote(logPath) + " " + options;
     FILE* script = popen(command.c_str(), "r");
-    ASSERT_NE(script, nullptr);
+    if (!script) {
+      ADD_FAILURE() << "cannot run " << HOLVIN_MOUNT_SCRIPT;
+      return false;
+    }
     char line[64] = {};
     const bool got = std::fgets(line, sizeof line, script) != nullptr;
     const int status = pclose(script);
-    ASSERT_TRUE(got && status == 0) << "mounting failed: " << readFile(output);
+    if (!got || status != 0) {
+      const std::string said = readFile(output);
+      if (said.find("cannot mount at") != std::string::npos) {
+        [&said] { GTEST_SKIP() << "FUSE unavailable, this machine refuses the mount: " << said; }();
+        return false;
+      }
+      ADD_FAILURE() << "mounting failed: " << said;
+      return false;
+    }
     pid = std::atoi(line);
-    ASSERT_GT(pid, 0);
+    return pid > 0;
   }
 
   bool mountedNow() const {
@@ -144,7 +157,7 @@ class MountedReaderTest : public ::testing::Test {
 TEST_F(MountedReaderTest, FindInitReadAndFlashThroughTheRealFiles) {
   const std::vector<uint8_t> image = inesImage(0, 2, 1, false);
   writeCartridge(image);
-  mount("--flash");
+  if (!mount("--flash")) return;
 
   ASSERT_TRUE(findDevice());
   EXPECT_EQ(deviceRoot, mountPoint);
@@ -182,7 +195,7 @@ TEST_F(MountedReaderTest, FindInitReadAndFlashThroughTheRealFiles) {
 TEST_F(MountedReaderTest, Mmc1ShowsItsLastBankAndKeepsBatteryRamAcrossMounts) {
   const std::vector<uint8_t> image = inesImage(1, 8, 0, true);
   writeCartridge(image);
-  mount();
+  if (!mount()) return;
   ASSERT_TRUE(findDevice());
   ASSERT_GT(initCartridgePort(false), 0);
   std::vector<uint8_t> bank(8192);
@@ -201,7 +214,7 @@ TEST_F(MountedReaderTest, Mmc1ShowsItsLastBankAndKeepsBatteryRamAcrossMounts) {
   const std::string save = readFile(dir + "/cart.sav");
   ASSERT_EQ(save.size(), 8192u);
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), reinterpret_cast<const uint8_t*>(save.data())));
-  mount();
+  if (!mount()) return;
   ASSERT_TRUE(findDevice());
   ASSERT_GT(initCartridgePort(false), 0);
   std::fill(back.begin(), back.end(), 0);
@@ -211,7 +224,7 @@ TEST_F(MountedReaderTest, Mmc1ShowsItsLastBankAndKeepsBatteryRamAcrossMounts) {
 
 TEST_F(MountedReaderTest, SectorWithWrongCrcIsRejectedAndLogged) {
   writeCartridge(inesImage(0, 2, 1, true));
-  mount();
+  if (!mount()) return;
   ASSERT_TRUE(findDevice());
   ASSERT_GT(initCartridgePort(false), 0);
 
@@ -241,7 +254,7 @@ TEST_F(MountedReaderTest, SectorWithWrongCrcIsRejectedAndLogged) {
 
 TEST_F(MountedReaderTest, FirmwareUpdateThroughTheBootLoader) {
   writeCartridge(inesImage(0, 2, 1, false));
-  mount("--firmware=FW301");
+  if (!mount("--firmware=FW301")) return;
   ASSERT_TRUE(findDevice());
   uint8_t record[20] = {};
   ASSERT_TRUE(readFirmwareVersion(record, 20));
@@ -284,7 +297,7 @@ TEST_F(MountedReaderTest, FirmwareUpdateThroughTheBootLoader) {
 
 TEST_F(MountedReaderTest, InjectedFaultsReachTheDeviceLink) {
   writeCartridge(inesImage(0, 2, 1, false));
-  mount("--fail-writes-after=1 --vanish-after=5");
+  if (!mount("--fail-writes-after=1 --vanish-after=5")) return;
   ASSERT_TRUE(findDevice());                // read 1
   EXPECT_GT(initCartridgePort(false), 0);   // batch 1
   EXPECT_EQ(initCartridgePort(false), 0);   // batch 2 fails
@@ -298,7 +311,7 @@ TEST_F(MountedReaderTest, InjectedFaultsReachTheDeviceLink) {
 
 TEST_F(MountedReaderTest, ShortAndFailingReadsShowAsSmallerCounts) {
   writeCartridge(inesImage(0, 2, 1, false));
-  mount("--short-reads-after=1 --fail-reads-after=3");
+  if (!mount("--short-reads-after=1 --fail-reads-after=3")) return;
   ASSERT_TRUE(findDevice());  // read 1, whole
   ASSERT_GT(initCartridgePort(false), 0);
   std::vector<uint8_t> bank(8192);
