@@ -132,11 +132,11 @@ struct SectorBytes {
   uint16_t crc;
 };
 
-inline std::vector<uint8_t> expectedSector(const SectorBytes& spec) {
+inline std::vector<uint8_t> expectedSector(const SectorBytes& layout) {
   std::vector<uint8_t> sector(kSectorSize, 0);
   sector[0] = 0x5A;
-  for (const auto& [offset, value] : spec.fields) sector[static_cast<size_t>(offset)] = value;
-  sector[510] = static_cast<uint8_t>(spec.crc >> 8);
-  sector[511] = static_cast<uint8_t>(spec.crc & 0xFF);
+  for (const auto& [offset, value] : layout.fields) sector[static_cast<size_t>(offset)] = value;
+  sector[510] = static_cast<uint8_t>(layout.crc >> 8);
+  sector[511] = static_cast<uint8_t>(layout.crc & 0xFF);
   return sector;
 }
