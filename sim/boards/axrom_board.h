@@ -1,25 +1,22 @@
 #pragma once
 
-// AxROM (mapper 7): a latch at $8000-$FFFF selects the 32 KiB PRG bank
-// (bits 0-2) and the one-screen nametable page (bit 4). 8 KiB CHR RAM.
+// AxROM (mapper 7): the latch selects the 32 KiB PRG bank (bits 0-2) and the
+// one-screen nametable page (bit 4, no effect in a reader).
 
-#include "sim/boards/rom_board.h"
+#include "sim/boards/latch_board.h"
 
 namespace sim {
 
-class AxromBoard : public RomBoard {
+class AxromBoard : public LatchBoard {
  public:
-  AxromBoard(const InesImage& image, size_t prgRamSize);
+  using LatchBoard::LatchBoard;
   std::string name() const override { return "AxROM"; }
-  void powerOn() override { latch_ = 0xFF; }
 
  protected:
-  size_t prgOffset(uint16_t address) const override;
+  size_t prgOffset(uint16_t address) const override {
+    return bankOffset(prgSize(), 0x8000, latch() & 0x07, address);
+  }
   size_t chrOffset(uint16_t address) const override { return address; }
-  void writeRegister(uint16_t, uint8_t value) override { latch_ = value; }
-
- private:
-  uint8_t latch_ = 0xFF;
 };
 
 }  // namespace sim

@@ -1,25 +1,19 @@
 #pragma once
 
-// CNROM (mapper 3): PRG as on NROM; a latch at $8000-$FFFF selects the
-// 8 KiB CHR ROM bank.
+// CNROM (mapper 3): PRG as on NROM; the latch selects the 8 KiB CHR ROM bank.
 
-#include "sim/boards/rom_board.h"
+#include "sim/boards/latch_board.h"
 
 namespace sim {
 
-class CnromBoard : public RomBoard {
+class CnromBoard : public LatchBoard {
  public:
-  CnromBoard(const InesImage& image, size_t prgRamSize);
+  using LatchBoard::LatchBoard;
   std::string name() const override { return "CNROM"; }
-  void powerOn() override { latch_ = 0xFF; }
 
  protected:
-  size_t prgOffset(uint16_t address) const override;
-  size_t chrOffset(uint16_t address) const override;
-  void writeRegister(uint16_t, uint8_t value) override { latch_ = value; }
-
- private:
-  uint8_t latch_ = 0xFF;
+  size_t prgOffset(uint16_t address) const override { return (address - 0x8000u) % prgSize(); }
+  size_t chrOffset(uint16_t address) const override { return bankOffset(chrSize(), 0x2000, latch(), address); }
 };
 
 }  // namespace sim

@@ -9,12 +9,12 @@ namespace sim {
 
 class NromBoard : public RomBoard {
  public:
-  NromBoard(const InesImage& image, size_t prgRamSize);
+  NromBoard(const InesImage& image, size_t prgRamSize) : RomBoard(image, 8192, prgRamSize) {}
   std::string name() const override { return "NROM"; }
   void powerOn() override {}
 
  protected:
-  size_t prgOffset(uint16_t address) const override;
+  size_t prgOffset(uint16_t address) const override { return (address - 0x8000u) % prgSize(); }
   size_t chrOffset(uint16_t address) const override { return address; }
   void writeRegister(uint16_t, uint8_t) override {}
 };

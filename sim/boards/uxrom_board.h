@@ -1,25 +1,23 @@
 #pragma once
 
-// UxROM (mapper 2): a latch at $8000-$FFFF selects the 16 KiB PRG bank at
-// $8000; $C000 holds the last bank. 8 KiB CHR RAM (or ROM).
+// UxROM (mapper 2): the latch selects the 16 KiB PRG bank at $8000; $C000
+// holds the last bank.
 
-#include "sim/boards/rom_board.h"
+#include "sim/boards/latch_board.h"
 
 namespace sim {
 
-class UxromBoard : public RomBoard {
+class UxromBoard : public LatchBoard {
  public:
-  UxromBoard(const InesImage& image, size_t prgRamSize);
+  using LatchBoard::LatchBoard;
   std::string name() const override { return "UxROM"; }
-  void powerOn() override { latch_ = 0xFF; }
 
  protected:
-  size_t prgOffset(uint16_t address) const override;
+  size_t prgOffset(uint16_t address) const override {
+    const unsigned bank = address < 0xC000 ? latch() : unsigned(prgSize() / 0x4000 - 1);
+    return bankOffset(prgSize(), 0x4000, bank, address);
+  }
   size_t chrOffset(uint16_t address) const override { return address; }
-  void writeRegister(uint16_t, uint8_t value) override { latch_ = value; }
-
- private:
-  uint8_t latch_ = 0xFF;
 };
 
 }  // namespace sim
