@@ -46,7 +46,10 @@ uint16_t firmwareBlockChecksum(const uint8_t* block) {
   return static_cast<uint16_t>((crc >> 16) ^ (crc & 0xFFFF));
 }
 
-std::vector<uint8_t> buildFirmwareContent(const std::string& versionTag) {
+std::vector<uint8_t> buildFirmwareContent(const std::string& version) {
+  // "FW302" stands for the full tag "NES_PCB02_FW302".
+  const std::string versionTag =
+      version.size() == 5 && version.compare(0, 2, "FW") == 0 ? "NES_PCB02_" + version : version;
   std::vector<uint8_t> content(kFirmwareImageBytes, 0xFF);
   std::fill(content.begin(), content.begin() + 0x40, 0x00);
   std::memcpy(content.data(), kMagic, sizeof kMagic);

@@ -53,12 +53,12 @@ FirmwareXorKey defaultFirmwareXorKey();
 // (crc >> 16) XOR (crc & 0xFFFF). Answered little-endian by BlockChecksum.
 uint16_t firmwareBlockChecksum(const uint8_t* block);
 
-// The plain 49152-byte firmware content of the release `versionTag`
-// ("NES_PCB02_FW300", "NES_PCB02_FW301", "NES_PCB02_FW302"; any tag of up to
-// 19 characters is accepted). The same tag always gives the same bytes; the
-// releases share their first 24 blocks of code except block 0 (the header)
-// and differ in the rest.
-std::vector<uint8_t> buildFirmwareContent(const std::string& versionTag);
+// The plain 49152-byte firmware content of the release `version`
+// ("NES_PCB02_FW300", "NES_PCB02_FW301", "NES_PCB02_FW302", or short "FW300",
+// "FW301", "FW302"; any tag of up to 19 characters is accepted). The same tag
+// always gives the same bytes; the releases share blocks 1..23 and differ in
+// block 0 (the header) and from block 24 on.
+std::vector<uint8_t> buildFirmwareContent(const std::string& version);
 
 // Whether `content` (kFirmwareImageBytes bytes) is a firmware that the boot
 // loader of this model starts: magic, hardware identity and CRC-32 right.

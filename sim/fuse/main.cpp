@@ -1,6 +1,8 @@
 // holvin-sim: mounts the virtual cartridge reader as a drive with FUSE.
 //   holvin-sim [options] CART.nes MOUNTPOINT     (holvin-sim --help)
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(sim::simUsage(program).c_str(), stdout);
     return 0;
+  }
+
+  struct stat mountInfo {};
+  if (stat(options.mountPoint.c_str(), &mountInfo) != 0 || !S_ISDIR(mountInfo.st_mode)) {
+    std::fprintf(stderr, "%s: the mount point %s is not a directory\n", program, options.mountPoint.c_str());
+    return 1;
   }
 
   sim::BoardOptions boardOptions;

@@ -25,6 +25,7 @@ TEST(FirmwareContent, EachReleaseCarriesItsVersionAndTheHardwareIdentity) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data())), tag);
     EXPECT_TRUE(sim::firmwareContentValid(content.data()));
     EXPECT_EQ(sim::buildFirmwareContent(tag), content);  // the same bytes every time
+    EXPECT_EQ(sim::buildFirmwareContent(std::string(tag).substr(10)), content);  // "FW30x"
   }
 }
 
