@@ -16,13 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "firmware/firmware_image.h"
 #include "sim/firmware.h"
 
 namespace {
-
-// The boot loader names its hardware in the 12 bytes after "BOOT" of its
-// status record.
-constexpr size_t kIdentityRoom = 12;
 
 bool writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -42,13 +39,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: firmware-image IMAGE TABLE\n");
     return 2;
   }
-  if (std::strlen(sim::kHardwareIdentity) > kIdentityRoom) {
-    std::fprintf(stderr, "firmware-image: hardware identity \"%s\" is longer than %zu characters\n",
-                 sim::kHardwareIdentity, kIdentityRoom);
+  // The boot loader names its hardware in the 12 bytes after "BOOT" of its
+  // status record.
+  if (std::strlen(sim::kHardwareIdentity) > size_t(kHardwareIdentitySize)) {
+    std::fprintf(stderr, "firmware-image: hardware identity \"%s\" is longer than %d characters\n",
+                 sim::kHardwareIdentity, kHardwareIdentitySize);
     return 1;
   }
 
   const std::vector<uint8_t> plain = sim::buildFirmwareContent(sim::kFirmwareTagFw302);
+  static_assert(sim::kFirmwareImageBytes == kFirmwareImageSize,
+                "the updater's image and the reader's firmware differ in size");
   const sim::FirmwareXorKey key = sim::defaultFirmwareXorKey();
   std::string image(plain.size(), '\0');
   for (size_t i = 0; i < plain.size(); ++i) image[i] = static_cast<char>(plain[i] ^ key[i % key.size()]);
