@@ -41,6 +41,7 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     return isPowerOfTwo(prg) && prg >= low && prg <= high;
   };
 
+  if (prg == 0) return fail("the image holds no PRG");
   if (options.flash && image.mapper != 0 && image.mapper != 30)
     return fail("the flash option is for mapper 0 images; mapper 30 is always a flash board");
 
