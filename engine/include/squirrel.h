@@ -270,6 +270,13 @@ SQUIRREL_API SQRESULT sq_readclosure(HSQUIRRELVM vm, SQREADFUNC readf, SQUserPoi
 SQUIRREL_API SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos *si);
 SQUIRREL_API SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo *fi);
 
+/* Engine extensions (not part of the Squirrel 3.1 API): limits that turn a
+ * runaway script into a script error ("not enough memory", "instruction
+ * budget exhausted"). A limit of 0 or less removes it; the memory limit
+ * defaults to 256 MiB and there is no instruction limit by default. */
+SQUIRREL_API void sq_setmemorylimit(HSQUIRRELVM v, SQInteger bytes);
+SQUIRREL_API void sq_setinstructionlimit(HSQUIRRELVM v, SQInteger count);
+
 /* helpers over the object types */
 #define sq_isnumeric(o) ((o)._type == OT_INTEGER || (o)._type == OT_FLOAT)
 #define sq_istable(o) ((o)._type == OT_TABLE)

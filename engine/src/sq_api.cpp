@@ -9,6 +9,19 @@
 namespace {
 
 // Runs body, turning engine errors into SQ_ERROR.
+// Sets the last error to a text even when the memory limit has been reached.
+SQRESULT apiError(HSQUIRRELVM v, const char *msg) {
+    int64_t lim = v->shared->bytesLimit;
+    v->shared->bytesLimit = INT64_MAX;
+    try {
+        v->lasterror = v->makeString(msg);
+    } catch (...) {
+        v->lasterror.setNull();
+    }
+    v->shared->bytesLimit = lim;
+    return SQ_ERROR;
+}
+
 template <class F> SQRESULT guarded(HSQUIRRELVM v, F body) {
     try {
         body();
@@ -16,17 +29,8 @@ template <class F> SQRESULT guarded(HSQUIRRELVM v, F body) {
     } catch (SQThrow &) {
         return SQ_ERROR;
     } catch (std::bad_alloc &) {
-        v->lasterror = v->makeString("not enough memory");
-        return SQ_ERROR;
+        return apiError(v, "not enough memory");
     }
-}
-
-SQRESULT apiError(HSQUIRRELVM v, const char *msg) {
-    try {
-        v->lasterror = v->makeString(msg);
-    } catch (...) {
-    }
-    return SQ_ERROR;
 }
 
 bool need(HSQUIRRELVM v, SQInteger n) { return v->top - v->base >= n; }
@@ -138,6 +142,12 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
 }
 
 SQInteger sq_getvmstate(HSQUIRRELVM v) { return v->state; }
+
+void sq_setmemorylimit(HSQUIRRELVM v, SQInteger bytes) {
+    v->shared->bytesLimit = bytes > 0 ? bytes : INT64_MAX;
+}
+
+void sq_setinstructionlimit(HSQUIRRELVM v, SQInteger count) { v->shared->stepBudget = count > 0 ? count : -1; }
 SQInteger sq_getversion(void) { return SQUIRREL_VERSION_NUMBER; }
 
 // ---- compiler
@@ -157,12 +167,13 @@ SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar *s, SQInteger size, const 
     if (!p) {
         if (raiseerror && v->shared->compilerErrorHandler)
             v->shared->compilerErrorHandler(v, err.c_str(), sourcename ? sourcename : "", line, col);
-        v->lasterror = v->makeString(err.c_str());
-        return SQ_ERROR;
+        return apiError(v, err.c_str());
     }
-    Closure *c = closure_new(v->shared, p, v->roottable);
-    v->push(Value(c, OT_CLOSURE));
-    return SQ_OK;
+    Value pv(p, OT_FUNCPROTO);
+    return guarded(v, [&] {
+        Closure *c = closure_new(v->shared, p, v->roottable);
+        v->push(Value(c, OT_CLOSURE));
+    });
 }
 
 SQRESULT sq_compile(HSQUIRRELVM v, SQLEXREADFUNC read, SQUserPointer p, const SQChar *sourcename,
@@ -896,6 +907,13 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
     SQInteger sb = v->top - params;
     Value fn = v->stack[sb - 1];
     Value ret;
+    SQInteger prevState = v->state;
+    bool isThread = v != v->shared->mainvm;
+    if (isThread) {
+        if (prevState == SQ_VMSTATE_SUSPENDED) return apiError(v, "the thread is suspended");
+        v->state = SQ_VMSTATE_RUNNING;
+        v->shared->activeVMs.push_back(v);
+    }
     SQRESULT r = guarded(v, [&] {
         try {
             v->call(fn, params, sb, ret, raiseerror != 0);
@@ -908,7 +926,14 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
             throw;
         }
     });
-    if (v->suspendRequested) return SQ_OK;
+    if (isThread) v->shared->activeVMs.pop_back();
+    if (v->suspendRequested) {
+        v->suspendRequested = false;
+        v->state = SQ_VMSTATE_SUSPENDED;
+        if (retval) v->push(v->suspendValue);
+        return SQ_OK;
+    }
+    if (isThread) v->state = prevState;
     v->settop(sb);
     if (SQ_SUCCEEDED(r) && retval) v->push(ret);
     return r;
@@ -933,10 +958,7 @@ SQRESULT sq_getcallee(HSQUIRRELVM v) {
     return SQ_OK;
 }
 
-SQRESULT sq_throwerror(HSQUIRRELVM v, const SQChar *err) {
-    v->lasterror = v->makeString(err ? err : "");
-    return SQ_ERROR;
-}
+SQRESULT sq_throwerror(HSQUIRRELVM v, const SQChar *err) { return apiError(v, err ? err : ""); }
 
 SQRESULT sq_throwobject(HSQUIRRELVM v) {
     if (!need(v, 1)) return SQ_ERROR;

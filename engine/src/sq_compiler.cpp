@@ -1844,5 +1844,8 @@ FuncProto *compile_source(SQVM *v, const char *src, size_t len, const char *sour
         col = c.lex_.col;
         for (auto &st : c.states_) st->proto->release();
         return nullptr;
+    } catch (...) {
+        for (auto &st : c.states_) st->proto->release();
+        throw;
     }
 }

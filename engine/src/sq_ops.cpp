@@ -139,10 +139,13 @@ static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, b
             return true;
         }
         if (!raw) {
-            Table *d = self.t->delegate;
-            if (d) {
-                Value dv(d, OT_TABLE);
-                if (get(dv, key, out, false, false)) return true;
+            // slots along the delegate chain (walked without recursion)
+            for (Table *d = self.t->delegate; d; d = d->delegate) {
+                Table::Node *dn = d->find(key);
+                if (dn) {
+                    out = dn->val;
+                    return true;
+                }
             }
             // _get metamethod: a thrown null means "not there"
             Value fn;

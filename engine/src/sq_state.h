@@ -7,7 +7,7 @@ struct SharedState {
     StringTable strings;
     Obj *gchead = nullptr; // chain of collectable objects
     int64_t bytes = 0;
-    int64_t bytesLimit = (int64_t)1 << 30;
+    int64_t bytesLimit = (int64_t)256 << 20;
     SQVM *mainvm = nullptr;
     Value registry;
     Value consttable;
