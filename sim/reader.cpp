@@ -44,7 +44,9 @@ void Reader::beginCommandFile() {
 }
 
 bool Reader::writeCommandBytes(uint64_t offset, const uint8_t* data, size_t size) {
-  if (offset == 0 && batchOffset_ != 0) beginCommandFile();
+  // Writing from the start again begins a new batch; an unfinished sector
+  // of the old one is rejected.
+  if (offset == 0 && batchOffset_ != 0) endCommandFile();
   if (offset != batchOffset_) return false;
   batchOffset_ += size;
   size_t at = 0;

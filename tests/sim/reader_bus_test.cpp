@@ -214,6 +214,14 @@ TEST_F(ReaderBusTest, CommandBytesMustArriveInOrder) {
   ASSERT_TRUE(reader.writeCommandBytes(200, batch.data() + 200, 312));
   reader.endCommandFile();
   EXPECT_EQ(board.cycles, (std::vector<Cycle>{{'W', 0x6000, 0x5C}}));
+
+  // Starting over at offset 0 drops the unfinished sector, logged.
+  reader.beginCommandFile();
+  ASSERT_TRUE(reader.writeCommandBytes(0, batch.data(), 100));
+  ASSERT_TRUE(reader.writeCommandBytes(0, batch.data(), 512));
+  reader.endCommandFile();
+  EXPECT_TRUE(log.contains("REJECTED incomplete sector of 100 bytes"));
+  EXPECT_EQ(board.cycles.size(), 2u);
 }
 
 class ReaderFlashTest : public ReaderBusTest {
