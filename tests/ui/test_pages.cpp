@@ -22,6 +22,7 @@
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
 #include "ui/about_texts.h"
+#include "ui/app_icon.h"
 #include "ui/device_activity.h"
 #include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
@@ -265,6 +266,21 @@ class PagesTest : public QObject {
     QTRY_VERIFY(firmware.updateButton->isEnabled());
     QVERIFY(cartridge.famicomThread->wait(10000));
     QFile::remove(script);
+  }
+
+  // The icon comes in every size the program carries, each drawn (not
+  // scaled from another size) and not empty.
+  void iconSizes() {
+    const QIcon icon = appIcon();
+    QList<int> sizes;
+    for (const QSize& size : icon.availableSizes()) sizes << size.width();
+    QCOMPARE(sizes, (QList<int>{16, 32, 48, 64, 96, 128, 256}));
+    for (int size : kAppIconSizes) {
+      const QImage image = drawAppIcon(size);
+      QCOMPARE(image.size(), QSize(size, size));
+      QVERIFY(qAlpha(image.pixel(0, 0)) == 0);                // transparent corner
+      QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) == 255);  // opaque cartridge
+    }
   }
 
   // A worker is never destroyed while its thread runs: it is kept until the
