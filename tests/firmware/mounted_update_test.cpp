@@ -20,6 +20,14 @@ QString readText(const QString& path) {
 }
 
 
+// Whether the process runs; one that ended but that nobody has reaped yet
+// (it is not our child) counts as ended.
+bool running(qint64 pid) {
+  const QString stat = readText(QString("/proc/%1/stat").arg(pid));
+  const int close = stat.lastIndexOf(')');
+  return close >= 0 && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 }  // namespace
 
 class MountedUpdateTest : public QObject {
@@ -59,6 +67,8 @@ class MountedUpdateTest : public QObject {
     mount.start(HOLVIN_MOUNT_SCRIPT, {HOLVIN_SIM_PATH, HOLVIN_DEMO_CART, mountPoint_, "--log=" + logPath_,
                                       "--firmware=FW301"});
     QVERIFY(mount.waitForFinished(30000));
+    if (mount.exitCode() != 0 && readText(outputPath_).contains("cannot mount at"))
+      QSKIP(qPrintable("FUSE unavailable, this machine refuses the mount: " + readText(outputPath_)));
     QVERIFY2(mount.exitCode() == 0, qPrintable(mount.readAllStandardError()));
     pid_ = mount.readAllStandardOutput().trimmed().toLongLong();
     QVERIFY(pid_ > 0);
@@ -96,9 +106,11 @@ class MountedUpdateTest : public QObject {
   void cleanupTestCase() {
     setDriveRootSource({});
     if (pid_ <= 0) return;
-    QProcess::execute("fusermount3", {"-u", mountPoint_});
-    for (int i = 0; i < 100 && kill(pid_t(pid_), 0) == 0; ++i) QThread::msleep(50);
-    QVERIFY2(kill(pid_t(pid_), 0) != 0, "holvin-sim did not end after the unmount");
+    // holvin-sim unmounts its drive when it is told to end.
+    kill(pid_t(pid_), SIGTERM);
+    for (int i = 0; i < 100 && running(pid_); ++i) QThread::msleep(50);
+    QVERIFY2(!running(pid_), "holvin-sim did not end");
+    QVERIFY2(!readText("/proc/self/mountinfo").contains(" " + mountPoint_ + " "), "the drive is still mounted");
     const QString said = readText(outputPath_);
     QVERIFY2(!said.contains("Sanitizer") && !said.contains("runtime error"), qPrintable(said));
   }
