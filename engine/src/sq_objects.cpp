@@ -273,7 +273,7 @@ ClassObj *class_new(SharedState *ss, ClassObj *base) {
         base->addref();
         base->locked = true;
         Table *bm = base->members;
-        for (uint32_t k = 0; k < bm->cap; ++k)
+        for (uint32_t k = 0; k < bm->count; ++k)
             if (bm->nodes[k].key.type != OT_NULL) c->members->newSlot(bm->nodes[k].key, bm->nodes[k].val);
         c->fields = base->fields;
         c->methods = base->methods;

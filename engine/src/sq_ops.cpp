@@ -147,6 +147,14 @@ static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, b
                     return true;
                 }
             }
+            // the methods every table has come before _get
+            if (key.type == OT_STRING) {
+                Table::Node *dn = shared->tableDelegate.t->findString(key.s);
+                if (dn) {
+                    out = dn->val;
+                    return true;
+                }
+            }
             // _get metamethod: a thrown null means "not there"
             Value fn;
             if (getMeta(self, MT_GET, fn)) {

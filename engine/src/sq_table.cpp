@@ -1,25 +1,27 @@
 #include "sq_table.h"
 #include "sq_state.h"
+#include <cstdlib>
 
 Table *table_new(SharedState *ss, uint32_t capHint) {
     Table *t = new Table();
     t->otype = OT_TABLE;
     gc_link(ss, t);
-    if (capHint) {
-        uint32_t c = 4;
-        while (c < capHint * 2 && c < (1u << 30)) c <<= 1;
-        t->rehash(c);
-    }
+    if (capHint) t->rebuild(capHint);
     return t;
 }
 
 Table::~Table() {
-    delete[] nodes;
+    if (nodes) {
+        for (uint32_t k = 0; k < count; ++k) nodes[k].~Node();
+        free(nodes);
+        ss_account(ss, -(int64_t)ncap * (int64_t)sizeof(Node) - (int64_t)cap * 4);
+    }
+    free(index);
     if (delegate) delegate->release();
 }
 
 void Table::mark(std::vector<Obj *> &work) {
-    for (uint32_t k = 0; k < cap; ++k) {
+    for (uint32_t k = 0; k < count; ++k) {
         Node &n = nodes[k];
         if (n.key.isRef()) work.push_back(n.key.o);
         if (n.val.isRef()) work.push_back(n.val.o);
@@ -36,28 +38,47 @@ void Table::clear() {
     }
 }
 
-void Table::rehash(uint32_t newcap) {
-    Node *old = nodes;
-    uint32_t oldcap = cap;
-    ss_account(ss, (int64_t)newcap * (int64_t)sizeof(Node));
-    nodes = new Node[newcap];
-    cap = newcap;
-    used = 0;
-    filled = 0;
-    for (uint32_t k = 0; k < oldcap; ++k) {
-        Node &n = old[k];
-        if (n.key.type != OT_NULL) {
-            uint32_t mask = cap - 1;
-            uint32_t idx = (uint32_t)hashOf(n.key) & mask;
-            while (nodes[idx].key.type != OT_NULL) idx = (idx + 1) & mask;
-            nodes[idx].key = std::move(n.key);
-            nodes[idx].val = std::move(n.val);
-            ++used;
-            ++filled;
-        }
+// Compacts the entries and sizes entries and index for at least minEntries.
+void Table::rebuild(uint32_t minEntries) {
+    uint32_t nc = 4;
+    while (nc < minEntries) {
+        if (nc >= (1u << 30)) throw std::bad_alloc();
+        nc <<= 1;
     }
-    if (old) ss_account(ss, -(int64_t)oldcap * (int64_t)sizeof(Node));
-    delete[] old;
+    uint32_t ic = nc * 2;
+    int64_t delta = (int64_t)nc * (int64_t)sizeof(Node) + (int64_t)ic * 4 -
+                    ((int64_t)ncap * (int64_t)sizeof(Node) + (int64_t)cap * 4);
+    ss_account(ss, delta);
+    Node *nn = static_cast<Node *>(malloc((size_t)nc * sizeof(Node)));
+    uint32_t *ni = static_cast<uint32_t *>(calloc(ic, 4));
+    if (!nn || !ni) {
+        free(nn);
+        free(ni);
+        ss_account(ss, -delta);
+        throw std::bad_alloc();
+    }
+    uint32_t n = 0;
+    uint32_t mask = ic - 1;
+    for (uint32_t k = 0; k < count; ++k) {
+        Node &o = nodes[k];
+        if (o.key.type != OT_NULL) {
+            new (&nn[n]) Node{std::move(o.key), std::move(o.val)};
+            uint32_t idx = (uint32_t)hashOf(nn[n].key) & mask;
+            while (ni[idx]) idx = (idx + 1) & mask;
+            ni[idx] = n + 1;
+            ++n;
+        }
+        o.~Node();
+    }
+    free(nodes);
+    free(index);
+    nodes = nn;
+    index = ni;
+    ncap = nc;
+    cap = ic;
+    count = n;
+    used = n;
+    tombs = 0;
 }
 
 void Table::newSlot(const Value &key, const Value &val) {
@@ -66,63 +87,55 @@ void Table::newSlot(const Value &key, const Value &val) {
         n->val = val;
         return;
     }
-    if ((filled + 1) * 4 > cap * 3) {
-        uint32_t nc = cap ? cap : 4;
-        while ((used + 1) * 2 > nc) nc <<= 1;
-        if ((used + 1) * 4 > nc * 3) nc <<= 1;
-        rehash(nc < 4 ? 4 : nc);
+    if (count == ncap || (count + tombs + 1) * 2 > cap) {
+        // keep key and val alive across the rebuild (they may live in this table)
+        Value k = key, v = val;
+        rebuild(used + 1 > ncap / 2 ? (used + 1) * 2 : ncap);
+        uint32_t mask = cap - 1;
+        uint32_t idx = (uint32_t)hashOf(k) & mask;
+        while (index[idx] != 0 && index[idx] != kTomb) idx = (idx + 1) & mask;
+        if (index[idx] == kTomb) --tombs;
+        new (&nodes[count]) Node{std::move(k), std::move(v)};
+        index[idx] = ++count;
+        ++used;
+        return;
     }
     uint32_t mask = cap - 1;
     uint32_t idx = (uint32_t)hashOf(key) & mask;
-    // reuse the first deleted slot on the probe path, else the empty one
-    uint32_t target = UINT32_MAX;
-    for (;;) {
-        Node &m = nodes[idx];
-        if (m.key.type == OT_NULL) {
-            if (m.key.i == 1) {
-                if (target == UINT32_MAX) target = idx;
-            } else {
-                if (target == UINT32_MAX) {
-                    target = idx;
-                    ++filled;
-                }
-                break;
-            }
-        }
-        idx = (idx + 1) & mask;
-    }
-    nodes[target].key = key;
-    nodes[target].val = val;
+    while (index[idx] != 0 && index[idx] != kTomb) idx = (idx + 1) & mask;
+    if (index[idx] == kTomb) --tombs;
+    new (&nodes[count]) Node{key, val};
+    index[idx] = ++count;
     ++used;
 }
 
 bool Table::remove(const Value &key) {
-    Node *n = find(key);
-    if (!n) return false;
-    Value k = std::move(n->key);
-    Value v = std::move(n->val);
-    n->key.type = OT_NULL;
-    n->key.i = 1; // deleted marker
+    uint32_t s = slotOf(key);
+    if (s == UINT32_MAX) return false;
+    Node &n = nodes[index[s] - 1];
+    index[s] = kTomb;
+    ++tombs;
     --used;
+    Value k = std::move(n.key);
+    Value v = std::move(n.val);
     return true;
 }
 
 void Table::clearAll() {
-    if (!cap) return;
-    Node *old = nodes;
-    uint32_t oldcap = cap;
-    nodes = new Node[cap];
-    used = 0;
-    filled = 0;
-    for (uint32_t k = 0; k < oldcap; ++k) {
-        old[k].key.setNull();
-        old[k].val.setNull();
+    if (!nodes) return;
+    std::vector<Node> dying;
+    dying.reserve(used);
+    for (uint32_t k = 0; k < count; ++k) {
+        if (nodes[k].key.type != OT_NULL) dying.push_back(std::move(nodes[k]));
+        nodes[k].~Node();
     }
-    delete[] old;
+    count = used = tombs = 0;
+    memset(index, 0, (size_t)cap * 4);
+    // values die after the table is consistent again (their release may touch it)
 }
 
 SQInteger Table::next(SQInteger iter, Value &key, Value &val) const {
-    for (SQInteger k = iter < 0 ? 0 : iter; k < (SQInteger)cap; ++k) {
+    for (SQInteger k = iter < 0 ? 0 : iter; k < (SQInteger)count; ++k) {
         const Node &n = nodes[k];
         if (n.key.type != OT_NULL) {
             key = n.key;
@@ -135,7 +148,7 @@ SQInteger Table::next(SQInteger iter, Value &key, Value &val) const {
 
 Table *Table::clone(SQVM *) const {
     Table *t = table_new(ss, used);
-    for (uint32_t k = 0; k < cap; ++k) {
+    for (uint32_t k = 0; k < count; ++k) {
         const Node &n = nodes[k];
         if (n.key.type != OT_NULL) t->newSlot(n.key, n.val);
     }

@@ -3,15 +3,22 @@
 #include "sq_value.h"
 #include "sq_string.h"
 
+// Entries are kept densely in insertion order; a separate open-addressing
+// index maps hashes to entry positions. Iteration walks the entries, so the
+// iterator is the position after the entry last visited.
 struct Table : Obj {
     struct Node {
-        Value key; // OT_NULL: empty; a deleted node keeps its key type OT_NULL with i == 1
+        Value key; // OT_NULL: a removed entry
         Value val;
     };
-    Node *nodes = nullptr;
-    uint32_t cap = 0;  // power of two, or 0
-    uint32_t used = 0; // live entries
-    uint32_t filled = 0; // live + deleted
+    static constexpr uint32_t kTomb = UINT32_MAX;
+    Node *nodes = nullptr;    // entries, [0, count)
+    uint32_t *index = nullptr; // cap slots: 0 empty, kTomb removed, else entry position + 1
+    uint32_t cap = 0;   // index slots, power of two, or 0
+    uint32_t ncap = 0;  // entry capacity
+    uint32_t count = 0; // entries in use, live or removed
+    uint32_t used = 0;  // live entries
+    uint32_t tombs = 0; // removed slots in the index
     Table *delegate = nullptr;
 
     ~Table() override;
@@ -37,26 +44,36 @@ struct Table : Obj {
         default: return ((uint64_t)(uintptr_t)k.o >> 4) * 0x9e3779b97f4a7c15ull;
         }
     }
-    // Returns the live node holding key, or null.
-    Node *find(const Value &key) const {
-        if (!cap) return nullptr;
+    // Index slot holding key, or UINT32_MAX.
+    uint32_t slotOf(const Value &key) const {
+        if (!cap) return UINT32_MAX;
         uint32_t mask = cap - 1;
         uint32_t idx = (uint32_t)hashOf(key) & mask;
         for (;;) {
-            Node &n = nodes[idx];
-            if (n.key.type == key.type && n.key.i == key.i) return &n;
-            if (n.key.type == OT_NULL && n.key.i == 0) return nullptr;
+            uint32_t e = index[idx];
+            if (e == 0) return UINT32_MAX;
+            if (e != kTomb) {
+                const Node &n = nodes[e - 1];
+                if (n.key.type == key.type && n.key.i == key.i) return idx;
+            }
             idx = (idx + 1) & mask;
         }
     }
-    Node *findString(String *s) const {
+    Node *find(const Value &key) const {
+        uint32_t s = slotOf(key);
+        return s == UINT32_MAX ? nullptr : &nodes[index[s] - 1];
+    }
+    Node *findString(String *str) const {
         if (!cap) return nullptr;
         uint32_t mask = cap - 1;
-        uint32_t idx = (uint32_t)s->hash & mask;
+        uint32_t idx = (uint32_t)str->hash & mask;
         for (;;) {
-            Node &n = nodes[idx];
-            if (n.key.type == OT_STRING && n.key.s == s) return &n;
-            if (n.key.type == OT_NULL && n.key.i == 0) return nullptr;
+            uint32_t e = index[idx];
+            if (e == 0) return nullptr;
+            if (e != kTomb) {
+                Node &n = nodes[e - 1];
+                if (n.key.s == str && n.key.type == OT_STRING) return &n;
+            }
             idx = (idx + 1) & mask;
         }
     }
@@ -66,20 +83,13 @@ struct Table : Obj {
         out = n->val;
         return true;
     }
-    // Sets an existing slot; false when the key is missing.
-    bool update(const Value &key, const Value &val) {
-        Node *n = find(key);
-        if (!n) return false;
-        n->val = val;
-        return true;
-    }
     void newSlot(const Value &key, const Value &val);
     bool remove(const Value &key);
     void clearAll();
     SQInteger size() const { return used; }
-    // Iteration: returns the next position after iter holding a live node, or -1.
+    // Iteration: returns the position after the next live entry at or after iter, or -1.
     SQInteger next(SQInteger iter, Value &key, Value &val) const;
-    void rehash(uint32_t newcap);
+    void rebuild(uint32_t minEntries);
     Table *clone(SQVM *v) const;
 };
 
