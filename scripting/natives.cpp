@@ -1,5 +1,6 @@
 #include "scripting/natives.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "device/bus_commands.h"
@@ -108,7 +109,9 @@ SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteg
   if (position < 0) return -1;
   const int delivered = read(static_cast<uint32_t>(address), worker->dataBuffer.data() + position,
                              static_cast<uint32_t>(length));
-  if (delivered > 0) done += delivered;
+  // The bus never reports more than it was asked for; the counter stays in
+  // the region even if it did.
+  if (delivered > 0) done += static_cast<int>(std::min<long long>(delivered, length));
   emit worker->set_progress(done, totalOf(worker, counter));
   return 0;
 }
