@@ -252,13 +252,18 @@ void EndToEndTest::cancelDuringAnEraseWait() {
            qPrintable(error));
   QVERIFY(writeAll(reader.path("new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
   FamicomThread worker;
-  RunRecorder recorder(worker);
   QStringList events;
   QMutex mutex;
   QObject::connect(&worker, &FamicomThread::log, &worker,
                    [&](const QString& line) {
                      QMutexLocker lock(&mutex);
                      events << line;
+                   },
+                   Qt::DirectConnection);
+  QObject::connect(&worker, &FamicomThread::error, &worker,
+                   [&](int err) {
+                     QMutexLocker lock(&mutex);
+                     events << QString("error:%1").arg(err);
                    },
                    Qt::DirectConnection);
   request(worker, FlashRom, 0, reader.path("new.nes"), 0, 0, 0, 0);
@@ -277,7 +282,8 @@ void EndToEndTest::cancelDuringAnEraseWait() {
   worker.canceled();
   QVERIFY(worker.wait(10000));
   QMutexLocker lock(&mutex);
-  QCOMPARE(events.last(), QString("Start erase PRG..."));
+  // No line after the erase's first one; the run ends with one error(0).
+  QCOMPARE(events.mid(events.size() - 2), (QStringList{"Start erase PRG...", "error:0"}));
   QCOMPARE(worker.cancelRequested.load(), 1);
 }
 
