@@ -1410,8 +1410,6 @@ void Compiler::prefixedExpr(Exp &e) {
                 if (tok() == ',') {
                     next();
                     if (tok() == ')') error("expression expected, found ')'");
-                } else if (tok() != ')') {
-                    error("expected ')'");
                 }
             }
             next();
@@ -1768,7 +1766,7 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
         if (tok() == ',') {
             next();
         } else if (tok() != ')') {
-            error("expected ')'");
+            error("expected ')' or ','");
         }
     }
     next();

@@ -368,28 +368,28 @@ WeakRef::~WeakRef() {
 // ---- cycle collector
 
 SQInteger gc_collect(SQVM *v) {
+    // Objects referenced from outside the collectable set (the host, C++
+    // code in progress, the shared state) are the roots: their reference
+    // count exceeds the references found inside the set.
     SharedState *ss = v->shared;
     static uint32_t epochCounter = 0;
     uint32_t epoch = ++epochCounter;
+    std::vector<Obj *> all;
+    for (Obj *o = ss->gchead; o; o = o->gcnext) {
+        all.push_back(o);
+        o->gcref = o->rc;
+        o->markEpoch = epoch - 1 == 0 ? UINT32_MAX : epoch - 1;
+    }
+    std::vector<Obj *> children;
+    for (Obj *o : all) {
+        children.clear();
+        if (o->otype != OT_FUNCPROTO) o->mark(children);
+        for (Obj *c : children)
+            if (c->gcnext || c->gcprev || ss->gchead == c) c->gcref--;
+    }
     std::vector<Obj *> work;
-    auto markv = [&](const Value &x) {
-        if (x.isRef()) work.push_back(x.o);
-    };
-    work.push_back(ss->mainvm);
-    for (SQVM *a : ss->activeVMs) work.push_back(a);
-    markv(ss->registry);
-    markv(ss->consttable);
-    markv(ss->tableDelegate);
-    markv(ss->arrayDelegate);
-    markv(ss->stringDelegate);
-    markv(ss->numberDelegate);
-    markv(ss->closureDelegate);
-    markv(ss->generatorDelegate);
-    markv(ss->threadDelegate);
-    markv(ss->classDelegate);
-    markv(ss->instanceDelegate);
-    markv(ss->weakrefDelegate);
-    for (auto &r : ss->hostRefs) markv(r.first);
+    for (Obj *o : all)
+        if (o->gcref > 0) work.push_back(o);
     while (!work.empty()) {
         Obj *o = work.back();
         work.pop_back();
@@ -399,7 +399,7 @@ SQInteger gc_collect(SQVM *v) {
         o->mark(work);
     }
     std::vector<Obj *> dead;
-    for (Obj *o = ss->gchead; o; o = o->gcnext)
+    for (Obj *o : all)
         if (o->markEpoch != epoch && o->otype != OT_FUNCPROTO) dead.push_back(o);
     for (Obj *o : dead) o->addref();
     for (Obj *o : dead) o->clear();

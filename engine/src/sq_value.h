@@ -34,6 +34,7 @@ struct Obj {
     Obj *gcnext = nullptr;
     WeakRef *weak = nullptr; // the weak reference pointing here, if any
     uint32_t markEpoch = 0;
+    int64_t gcref = 0; // scratch count of the cycle collector
     SharedState *ss = nullptr;
     virtual ~Obj();
     // Pushes every object this one references onto the mark stack.

@@ -22,6 +22,7 @@ SQVM *vm_new(SharedState *ss, SQInteger stacksize) {
 }
 
 SQVM::~SQVM() {
+    closeOuters(0);
     for (SQInteger k = 0; k < stacksize; ++k) stack[k].~Value();
     free(stack);
     if (shared) ss_account(shared, -(int64_t)stacksize * 16);
@@ -30,8 +31,12 @@ SQVM::~SQVM() {
 void SQVM::mark(std::vector<Obj *> &work) {
     for (SQInteger k = 0; k < stacksize; ++k)
         if (stack[k].isRef()) work.push_back(stack[k].o);
-    for (auto &ci : calls)
+    for (auto &ci : calls) {
         if (ci.callee.isRef()) work.push_back(ci.callee.o);
+        if (ci.gen) work.push_back(ci.gen);
+    }
+    if (retval.isRef()) work.push_back(retval.o);
+    if (debughook.isRef()) work.push_back(debughook.o);
     if (roottable.isRef()) work.push_back(roottable.o);
     if (lasterror.isRef()) work.push_back(lasterror.o);
     if (errorhandler.isRef()) work.push_back(errorhandler.o);
