@@ -66,7 +66,7 @@ long long placeInRegion(HSQUIRRELVM v, const BufferRegion& region, long long don
     sq_throwerror(v, text);
     return -1;
   }
-  if (region.begin < 0 || done < 0 || position + length > region.end) {
+  if (region.begin < 0 || done < 0 || position > region.end || length > region.end - position) {
     const long long room = region.end > region.begin ? region.end - region.begin : 0;
     char text[192];
     std::snprintf(text, sizeof text,

@@ -214,6 +214,9 @@ void NativesTest::transfersPastTheirRegionAreRefused_data() {
   QTest::newRow("Write RAM past the image") << int(WriteRam) << kPrg << 0 << 0x2000
                                             << "ram_read_write(d, 0x6000, 0x2000)"
                                             << "ram_read_write(d, 0x8000, 1)" << "RAM";
+  QTest::newRow("Write RAM with a length near the integer limit")
+      << int(WriteRam) << kPrg << 0 << 0x2000 << "ram_read_write(d, 0x6000, 0)"
+      << "ram_read_write(d, 0x6000, 0x7FFFFFFFFFFFFFFF)" << "RAM";
   QTest::newRow("Write RAM with a negative length") << int(WriteRam) << kPrg << 0 << 0x2000
                                                     << "ram_read_write(d, 0x6000, 0)"
                                                     << "ram_read_write(d, 0x6000, -1)" << "";
