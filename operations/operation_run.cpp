@@ -2,8 +2,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <climits>
-#include <cstring>
 #include <new>
 
 #include "device/bus_commands.h"
