@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTranslator>
 #include <QtTest>
 
 #include <csignal>
@@ -21,6 +22,16 @@ const QByteArray kDumpScript =
     "function cpu_dump(d, size, again) { cpu_read(d, 0x8000, size); }\n"
     "function ppu_dump(d, size, again) { ppu_read(d, 0x0000, size); }\n";
 const QByteArray kRamScript = "function ram_dump(d, size, again) { ram_read_write(d, 0x6000, 0x2000); }\n";
+
+// A catalogue that answers every lookup with the context in brackets in
+// front of the text, so a line shows under which context it was looked up.
+class ContextTranslator : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
+    return QString("[%1]%2").arg(context, source);
+  }
+  bool isEmpty() const override { return false; }
+};
 
 enum class Reader { Normal, Absent, CommandFileBroken, Fw300, Fw301 };
 
@@ -65,6 +76,7 @@ class WorkerRunTest : public QObject {
   void readRamWritesExactlyTheRam();
   void writeRamSendsTheFirstRamSizeBytes();
   void failedSaveLeavesTheExistingFile();
+  void linesAreTranslatedInTheirContexts();
 };
 
 void WorkerRunTest::failureRows_data() {
@@ -279,6 +291,26 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
   QStringList left = QDir(device.path("")).entryList(QDir::Files);
   left.sort();
   QCOMPARE(left, (QStringList{"dump.nut", "out.nes", "out.sav", "ram.nut"}));
+}
+
+void WorkerRunTest::linesAreTranslatedInTheirContexts() {
+  ContextTranslator translator;
+  QCoreApplication::installTranslator(&translator);
+  StaticReader device;
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x4000, 0, 0);
+  device.attach(false);
+  const QStringList absent = RunRecorder::logLines(recorder.run());
+  device.attach();
+  const QStringList dumped = RunRecorder::logLines(recorder.run());
+  QCoreApplication::removeTranslator(&translator);
+
+  QCOMPARE(absent, QStringList{"[FamicomThread]Can not found Holvin."});
+  // The worker's own lines under its class name, the script runner's under
+  // the generic context; the version text itself is not translated.
+  QCOMPARE(dumped, (QStringList{"[FamicomThread]Current version is: NES_PCB02_FW302", "[QObject]Start dump PRG...",
+                                "[QObject]Dump PRG finish."}));
 }
 
 QTEST_GUILESS_MAIN(WorkerRunTest)
