@@ -576,7 +576,6 @@ void Compiler::localStatementNoEnd() {
         int r = declareLocal(name);
         // the local is visible inside its own body (recursion)
         fs_->locals.back().startpc = (uint32_t)pc();
-        Exp e;
         int nd, fd;
         int idx = compileFunction(name, false, nd, fd);
         emit(OP_CLOSURE, r, idx, fd);

@@ -115,22 +115,13 @@ static bool getClassMember(ClassObj *cls, const Value &key, Value &out, Instance
     return true;
 }
 
-static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, bool raw, bool throwMissing);
-
 bool SQVM::get(const Value &self, const Value &key, Value &out, bool raw, bool throwMissing) {
-    if (!getImpl(this, self, key, out, raw, throwMissing)) return false;
+    if (!getImpl(self, key, out, raw, throwMissing)) return false;
     deref_weak(out);
     return true;
 }
 
-#define get(a, b, c, d, e) vm->get(a, b, c, d, e)
-#define getMeta(a, b, c) vm->getMeta(a, b, c)
-#define metaCall(a, b, c, d, e) vm->metaCall(a, b, c, d, e)
-#define raiseIndex(k) vm->raiseIndex(k)
-#define lasterror vm->lasterror
-#define shared vm->shared
-#define delegateOf(x) vm->delegateOf(x)
-static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, bool raw, bool throwMissing) {
+bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bool throwMissing) {
     switch (self.type) {
     case OT_TABLE: {
         Table::Node *n = key.type == OT_STRING ? self.t->findString(key.s) : self.t->find(key);
@@ -234,14 +225,6 @@ static bool getImpl(SQVM *vm, const Value &self, const Value &key, Value &out, b
     if (throwMissing) raiseIndex(key);
     return false;
 }
-
-#undef get
-#undef getMeta
-#undef metaCall
-#undef raiseIndex
-#undef lasterror
-#undef shared
-#undef delegateOf
 
 void SQVM::set(const Value &self, const Value &key, const Value &val, bool raw) {
     switch (self.type) {

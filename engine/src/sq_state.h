@@ -129,6 +129,7 @@ struct SQVM : Obj {
 
     // object protocol
     bool get(const Value &self, const Value &key, Value &out, bool raw, bool throwMissing);
+    bool getImpl(const Value &self, const Value &key, Value &out, bool raw, bool throwMissing);
     void set(const Value &self, const Value &key, const Value &val, bool raw);
     void newSlot(const Value &self, const Value &key, const Value &val, const Value &attrs, bool bstatic, bool raw);
     void deleteSlot(const Value &self, const Value &key, Value &out, bool raw);

@@ -350,7 +350,6 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
     v->top = stackbase + ss;
 }
 
-constexpr SQInteger kSuspendResult = -0x5155;
 
 void SQVM::popFrame() {
     CallInfo &ci = calls.back();
