@@ -3,12 +3,21 @@
 #include <cstdlib>
 
 SQHash hash_bytes(const char *s, size_t len) {
-    // FNV-1a over the whole string
-    uint64_t h = 1469598103934665603ull;
-    for (size_t k = 0; k < len; ++k) {
-        h ^= (unsigned char)s[k];
+    // FNV-1a; long strings contribute their first and last 16 bytes and a
+    // sample of the bytes between, so hashing stays cheap for big strings
+    uint64_t h = 1469598103934665603ull ^ (uint64_t)len;
+    auto mix = [&](unsigned char c) {
+        h ^= c;
         h *= 1099511628211ull;
+    };
+    if (len <= 64) {
+        for (size_t k = 0; k < len; ++k) mix((unsigned char)s[k]);
+        return h;
     }
+    for (size_t k = 0; k < 16; ++k) mix((unsigned char)s[k]);
+    size_t step = (len >> 5) + 1;
+    for (size_t k = 16; k < len - 16; k += step) mix((unsigned char)s[k]);
+    for (size_t k = len - 16; k < len; ++k) mix((unsigned char)s[k]);
     return h;
 }
 
