@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(appIcon());
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
-  QTemporaryDir work;
+  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/holvin-XXXXXX"));
   QDir::setCurrent(work.path());
 
   TabDialog window;
@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
   tab->settings->selectChrSize(8192);
 
   // Answer the save dialog with a file in the scratch folder.
-  const QString dump = work.filePath(QStringLiteral("demo.nes"));
+  const QString dump = work.filePath(QStringLiteral("demo-dump.nes"));
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
