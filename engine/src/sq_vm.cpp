@@ -548,6 +548,17 @@ bool SQVM::run(SQInteger entry) {
                     R[i.a0] = n->val;
                     continue;
                 }
+            } else if (self.type == OT_INSTANCE) {
+                Table::Node *n = self.ins->cls->members->findString(k.s);
+                if (n) {
+                    SQInteger m = n->val.i;
+                    const Value &x = (m & 3) == kMemberField ? self.ins->values[(size_t)(m >> 2)]
+                                                             : self.ins->cls->methods[(size_t)(m >> 2)].val;
+                    if (x.type != OT_WEAKREF) {
+                        R[i.a0] = x;
+                        continue;
+                    }
+                }
             }
             if (!get(self, k, out, false, false)) {
                 Value root = cl->root.type == OT_WEAKREF ? cl->root.wr->target : cl->root;
@@ -593,14 +604,21 @@ bool SQVM::run(SQInteger entry) {
         case OP_SETENV: {
             SAVE();
             const Value &k = K(i.a1);
-            Value self = R[0], val = R[i.a3];
-            if (self.type == OT_TABLE) {
-                Table::Node *n = self.t->findString(k.s);
+            const Value &me = R[0];
+            if (me.type == OT_TABLE) {
+                Table::Node *n = me.t->findString(k.s);
                 if (n) {
-                    n->val = val;
+                    n->val = R[i.a3];
+                    continue;
+                }
+            } else if (me.type == OT_INSTANCE) {
+                Table::Node *n = me.ins->cls->members->findString(k.s);
+                if (n && (n->val.i & 3) == kMemberField) {
+                    me.ins->values[(size_t)(n->val.i >> 2)] = R[i.a3];
                     continue;
                 }
             }
+            Value self = R[0], val = R[i.a3];
             Value tmp;
             if (self.type != OT_TABLE && get(self, k, tmp, false, false)) {
                 set(self, k, val, false);
@@ -659,6 +677,14 @@ bool SQVM::run(SQInteger entry) {
                     out = n->val;
                     done = true;
                 }
+            } else if (obj.type == OT_CLASS && key.type == OT_STRING) {
+                Table::Node *n = obj.cls->members->findString(key.s);
+                if (n) {
+                    SQInteger m = n->val.i;
+                    out = (m & 3) == kMemberField ? obj.cls->fields[(size_t)(m >> 2)].val
+                                                   : obj.cls->methods[(size_t)(m >> 2)].val;
+                    done = true;
+                }
             }
             if (!done) get(obj, key, out, false, true);
             deref_weak(out);
@@ -669,6 +695,20 @@ bool SQVM::run(SQInteger entry) {
         case OP_PREPCALLENV: {
             SAVE();
             const Value &k = K(i.a1);
+            if (R[0].type == OT_INSTANCE) {
+                Instance *ins = R[0].ins;
+                Table::Node *n = ins->cls->members->findString(k.s);
+                if (n) {
+                    SQInteger m = n->val.i;
+                    const Value &x = (m & 3) == kMemberField ? ins->values[(size_t)(m >> 2)]
+                                                             : ins->cls->methods[(size_t)(m >> 2)].val;
+                    if (x.type != OT_WEAKREF) {
+                        R[i.a0] = x;
+                        R[i.a0 + 1] = R[0];
+                        continue;
+                    }
+                }
+            }
             Value self = R[0], out;
             bool found = false;
             if (self.type == OT_TABLE) {
