@@ -447,11 +447,16 @@ void SQVM::arith(int op, Value &dst, const Value &a, const Value &b) {
         toString(b, sb);
         SQInteger la = sa.s->len, lb = sb.s->len;
         if (la + lb > ((SQInteger)1 << 31)) raise("not enough memory");
-        std::string tmp;
-        tmp.reserve((size_t)(la + lb));
-        tmp.append(sa.s->data(), (size_t)la);
-        tmp.append(sb.s->data(), (size_t)lb);
-        dst = makeString(tmp.data(), (SQInteger)tmp.size());
+        char small[256];
+        std::string big;
+        char *p = small;
+        if (la + lb > (SQInteger)sizeof small) {
+            big.resize((size_t)(la + lb));
+            p = &big[0];
+        }
+        memcpy(p, sa.s->data(), (size_t)la);
+        memcpy(p + la, sb.s->data(), (size_t)lb);
+        dst = makeString(p, la + lb);
         return;
     }
     MetaMethod mm = op == OP_ADD ? MT_ADD : op == OP_SUB ? MT_SUB : op == OP_MUL ? MT_MUL : op == OP_DIV ? MT_DIV : MT_MODULO;
@@ -559,7 +564,18 @@ void SQVM::toString(const Value &v, Value &out) {
     char buf[128];
     switch (v.type) {
     case OT_STRING: out = v; return;
-    case OT_INTEGER: snprintf(buf, sizeof buf, "%lld", (long long)v.i); break;
+    case OT_INTEGER: {
+        // decimal digits written back to front
+        char *end = buf + sizeof buf, *p = end;
+        uint64_t x = v.i < 0 ? 0ull - (uint64_t)v.i : (uint64_t)v.i;
+        do {
+            *--p = (char)('0' + x % 10);
+            x /= 10;
+        } while (x);
+        if (v.i < 0) *--p = '-';
+        out = makeString(p, end - p);
+        return;
+    }
     case OT_FLOAT: print_float(buf, sizeof buf, v.f); break;
     case OT_BOOL: snprintf(buf, sizeof buf, "%s", v.i ? "true" : "false"); break;
     case OT_NULL: snprintf(buf, sizeof buf, "null"); break;
