@@ -121,6 +121,16 @@ void FamicomThread::run() {
 
   if (!runOperationScript(this)) return fail(QString());
 
+  // Only a complete image is saved: a read that delivered fewer bytes than
+  // asked, or an entry point that failed half-way, would otherwise leave a
+  // zero-filled tail in a file that looks like a good dump.
+  if (operation == DumpRom && (cpuDone < prgSize || ppuDone < chrSize)) {
+    return fail(tr("Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved."));
+  }
+  if (operation == ReadRam && cpuDone < ramSize) {
+    return fail(tr("Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved."));
+  }
+
   bool saved = true;
   if (operation == DumpRom) {
     writeInesHeader(dataBuffer.data(), prgSize, chrSize, mapperNumber, mirroring);

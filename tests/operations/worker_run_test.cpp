@@ -74,6 +74,8 @@ class WorkerRunTest : public QObject {
   void versionGatePasses();
   void dumpWritesHeaderPrgAndChr();
   void readRamWritesExactlyTheRam();
+  void incompleteReadsSaveNothing_data();
+  void incompleteReadsSaveNothing();
   void writeRamSendsTheFirstRamSizeBytes();
   void failedSaveLeavesTheExistingFile();
   void linesAreTranslatedInTheirContexts();
@@ -228,6 +230,50 @@ void WorkerRunTest::readRamWritesExactlyTheRam() {
   for (int i = 0; i < 0x2000; ++i) {
     if (uint8_t(ram[i]) != StaticReader::busByte(0x6000 + i)) QFAIL(qPrintable(QString("RAM byte %1").arg(i)));
   }
+}
+
+void WorkerRunTest::incompleteReadsSaveNothing_data() {
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<QByteArray>("script");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<int>("ram");
+  QTest::addColumn<QString>("line");
+  const QString dumpLine =
+      "Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.";
+  QTest::newRow("PRG read half") << int(DumpRom)
+                                 << QByteArray("function cpu_dump(d, s, a) { cpu_read(d, 0x8000, s / 2); }\n")
+                                 << 0x8000 << 0 << 0 << dumpLine;
+  // The good CHR dump decides the script result, but the PRG never arrived.
+  QTest::newRow("PRG entry point fails, CHR good")
+      << int(DumpRom)
+      << QByteArray("function cpu_dump(d, s, a) { throw \"bus\"; }\n"
+                    "function ppu_dump(d, s, a) { ppu_read(d, 0, s); }\n")
+      << 0x8000 << 0x2000 << 0 << dumpLine;
+  QTest::newRow("CHR read half") << int(DumpRom)
+                                 << QByteArray("function cpu_dump(d, s, a) { cpu_read(d, 0x8000, s); }\n"
+                                               "function ppu_dump(d, s, a) { ppu_read(d, 0, s / 2); }\n")
+                                 << 0x8000 << 0x2000 << 0 << dumpLine;
+  QTest::newRow("RAM smaller than the size set")
+      << int(ReadRam) << kRamScript << 0x8000 << 0 << 0x4000
+      << QString("Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
+}
+
+void WorkerRunTest::incompleteReadsSaveNothing() {
+  QFETCH(int, operation);
+  QFETCH(QByteArray, script);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  QFETCH(int, ram);
+  QFETCH(QString, line);
+  StaticReader device;
+  device.attach();
+  FamicomThread worker;
+  request(worker, operation, device.writeScript("short.nut", script), device.path("out.bin"), prg, chr, ram);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
+  QVERIFY(!QFile::exists(device.path("out.bin")));
 }
 
 void WorkerRunTest::writeRamSendsTheFirstRamSizeBytes() {
