@@ -6,7 +6,7 @@
 
 namespace {
 constexpr SQInteger kMaxStack = (SQInteger)4 * 1024 * 1024; // slots
-constexpr int kMaxNativeDepth = 200;
+constexpr int kMaxNativeDepth = 1000;
 constexpr size_t kMaxFrames = 1000000;
 } // namespace
 
@@ -449,21 +449,21 @@ static bool cmpResult(SQInteger c, int op) {
 }
 
 bool SQVM::run(SQInteger entry) {
-    CallInfo *ci = &calls.back();
-    Closure *cl = ci->callee.c;
+    // the frame is always calls.back(): nested calls may move the vector, so
+    // no pointer into it is kept across instructions
+    Closure *cl = calls.back().callee.c;
     FuncProto *proto = cl->proto;
-    const Instr *ip = ci->ip;
-    base = ci->base;
+    const Instr *ip = calls.back().ip;
+    base = calls.back().base;
     top = base + proto->stacksize;
     SQInteger budget = shared->stepBudget;
-#define SAVE() (ci->ip = ip)
+#define SAVE() (calls.back().ip = ip)
 #define RELOAD_FRAME()                                                                                                 \
     do {                                                                                                               \
-        ci = &calls.back();                                                                                            \
-        cl = ci->callee.c;                                                                                             \
+        cl = calls.back().callee.c;                                                                                    \
         proto = cl->proto;                                                                                             \
-        ip = ci->ip;                                                                                                   \
-        base = ci->base;                                                                                               \
+        ip = calls.back().ip;                                                                                          \
+        base = calls.back().base;                                                                                      \
     } while (0)
     for (;;) {
         const Instr i = *ip++;
@@ -740,9 +740,6 @@ bool SQVM::run(SQInteger entry) {
                 int32_t target = i.a0;
                 SQInteger myBase = base;
                 SQInteger myTop = base + proto->stacksize;
-                if (i.op == OP_TAILCALL && !ci->root && !ci->gen && traps.empty()) {
-                    (void)0;
-                }
                 frameSetup(this, c, sb, nargs);
                 if (calls.size() == before) {
                     // generator created
@@ -959,15 +956,15 @@ bool SQVM::run(SQInteger entry) {
         case OP_RETURN: {
             Value ret;
             if (i.a0 != 255) ret = R[i.a1];
-            if (ci->gen) {
-                Generator *g = ci->gen;
+            if (calls.back().gen) {
+                Generator *g = calls.back().gen;
                 g->state = GEN_DEAD;
                 g->stack.clear();
                 g->release();
-                ci->gen = nullptr;
+                calls.back().gen = nullptr;
             }
-            bool root = ci->root;
-            int32_t target = ci->target;
+            bool root = calls.back().root;
+            int32_t target = calls.back().target;
             popFrame();
             if (root || (SQInteger)calls.size() <= entry) {
                 retval = std::move(ret);
@@ -1136,11 +1133,11 @@ bool SQVM::run(SQInteger entry) {
             continue;
         }
         case OP_YIELD: {
-            if (!ci->gen) {
+            if (!calls.back().gen) {
                 SAVE();
                 raise("internal error: yield outside a generator");
             }
-            Generator *g = ci->gen;
+            Generator *g = calls.back().gen;
             Value val;
             if (i.a2) val = R[i.a1];
             SQInteger ss = proto->stacksize;
@@ -1157,9 +1154,9 @@ bool SQVM::run(SQInteger entry) {
                 g->traps.insert(g->traps.begin(), {(SQInteger)(t.handler - proto->code.data()), t.target});
             }
             g->state = GEN_SUSPENDED;
-            ci->gen = nullptr;
-            bool root = ci->root;
-            int32_t target = ci->target;
+            calls.back().gen = nullptr;
+            bool root = calls.back().root;
+            int32_t target = calls.back().target;
             popFrame();
             g->release();
             if (root || (SQInteger)calls.size() <= entry) {

@@ -316,6 +316,17 @@ TEST_F(Engine, MisuseReturnsErrors) {
     sq_pushroottable(v);
 }
 
+// Found by the fuzzer: frames pushed during a native call moved the frame
+// vector under the running function.
+TEST_F(Engine, DeepCallsThroughNativesKeepFramesIntact) {
+    ASSERT_TRUE(SQ_SUCCEEDED(run("local f = function(n) { return n == 0 ? 0 : callee()(n - 1) + 1; };"
+                                 "print(f(3000) + \" \");"
+                                 "function g(n) { return n == 0 ? 0 : g.call(this, n - 1) + 1; }"
+                                 "print(g(150));")))
+        << cap.err;
+    EXPECT_EQ(cap.out, "3000 150");
+}
+
 TEST_F(Engine, RunawayScriptsEndInErrors) {
     sq_setmemorylimit(v, 16 << 20);
     EXPECT_TRUE(SQ_FAILED(run("local a = []; while (true) a.append(\"x\" + a.len());")));
