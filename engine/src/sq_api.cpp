@@ -554,8 +554,7 @@ SQRESULT sq_setattributes(HSQUIRRELVM v, SQInteger idx) {
     }
     Table::Node *n = cls.cls->members->find(key);
     if (!n) return apiError(v, "wrong index");
-    ClassMember &m = (n->val.i & 3) == kMemberField ? cls.cls->fields[(size_t)(n->val.i >> 2)]
-                                                     : cls.cls->methods[(size_t)(n->val.i >> 2)];
+    ClassMember &m = member_entry(cls.cls, n->val.i);
     Value old = m.attrs;
     m.attrs = val;
     v->push(old);
@@ -572,8 +571,7 @@ SQRESULT sq_getattributes(HSQUIRRELVM v, SQInteger idx) {
     }
     Table::Node *n = cls.cls->members->find(key);
     if (!n) return apiError(v, "wrong index");
-    ClassMember &m = (n->val.i & 3) == kMemberField ? cls.cls->fields[(size_t)(n->val.i >> 2)]
-                                                     : cls.cls->methods[(size_t)(n->val.i >> 2)];
+    ClassMember &m = member_entry(cls.cls, n->val.i);
     v->push(m.attrs);
     return SQ_OK;
 }

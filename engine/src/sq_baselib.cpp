@@ -229,32 +229,29 @@ static SQInteger base_callee(HSQUIRRELVM v) {
     return ret(v, v->calls[v->calls.size() - 2].callee);
 }
 
-static SQInteger base_getstackinfos(HSQUIRRELVM v) {
-    SQInteger level = ARG(1).toInt();
-    CallInfo *ci = frameAt(v, level);
-    if (!ci) {
-        v->push(Value());
-        return 1;
-    }
+// {func, src, line, locals} of the frame `level` levels down the call stack of t.
+static Value stackInfosTable(SQVM *v, SQVM *t, SQInteger level) {
     SQStackInfos si;
-    vm_stackinfos(v, level, &si);
-    Table *t = table_new(v->shared);
-    Value tv(t, OT_TABLE);
-    t->newSlot(v->makeString("func"), v->makeString(si.funcname));
-    t->newSlot(v->makeString("src"), v->makeString(si.source));
-    t->newSlot(v->makeString("line"), Value::integer(si.line));
+    if (SQ_FAILED(vm_stackinfos(t, level, &si))) return Value();
+    Table *tb = table_new(v->shared);
+    Value tv(tb, OT_TABLE);
+    tb->newSlot(v->makeString("func"), v->makeString(si.funcname));
+    tb->newSlot(v->makeString("src"), v->makeString(si.source));
+    tb->newSlot(v->makeString("line"), Value::integer(si.line));
     Table *locals = table_new(v->shared);
     Value lv(locals, OT_TABLE);
     for (SQUnsignedInteger k = 0;; ++k) {
-        const char *name = vm_getlocal(v, (SQUnsignedInteger)level, k);
+        const char *name = vm_getlocal(t, (SQUnsignedInteger)level, k);
         if (!name) break;
-        Value val = v->at(-1);
-        v->pop(1);
+        Value val = t->at(-1);
+        t->pop(1);
         locals->newSlot(v->makeString(name), val);
     }
-    t->newSlot(v->makeString("locals"), lv);
-    return ret(v, tv);
+    tb->newSlot(v->makeString("locals"), lv);
+    return tv;
 }
+
+static SQInteger base_getstackinfos(HSQUIRRELVM v) { return ret(v, stackInfosTable(v, v, ARG(1).toInt())); }
 
 static SQInteger base_collectgarbage(HSQUIRRELVM v) { return ret(v, Value::integer(gc_collect(v))); }
 static SQInteger base_resurrectunreachable(HSQUIRRELVM v) {
@@ -409,16 +406,7 @@ static SQInteger thread_getstatus(HSQUIRRELVM v) {
 }
 
 static SQInteger thread_getstackinfos(HSQUIRRELVM v) {
-    SQVM *t = ARG(0).th;
-    SQInteger level = ARG(1).toInt();
-    SQStackInfos si;
-    if (SQ_FAILED(vm_stackinfos(t, level, &si))) return ret(v, Value());
-    Table *tb = table_new(v->shared);
-    Value tv(tb, OT_TABLE);
-    tb->newSlot(v->makeString("func"), v->makeString(si.funcname));
-    tb->newSlot(v->makeString("src"), v->makeString(si.source));
-    tb->newSlot(v->makeString("line"), Value::integer(si.line));
-    return ret(v, tv);
+    return ret(v, stackInfosTable(v, ARG(0).th, ARG(1).toInt()));
 }
 
 // ---- shared delegate functions

@@ -172,6 +172,19 @@ struct Instance : Obj {
     void clear() override;
 };
 
+// The value a class member entry (index << 2 | kind) stands for: the
+// instance's own field, the class default, or the shared method/static.
+inline const Value &member_value(ClassObj *cls, Instance *ins, SQInteger m) {
+    size_t idx = (size_t)(m >> 2);
+    if ((m & 3) == kMemberField) return ins ? ins->values[idx] : cls->fields[idx].val;
+    return cls->methods[idx].val;
+}
+
+inline ClassMember &member_entry(ClassObj *cls, SQInteger m) {
+    size_t idx = (size_t)(m >> 2);
+    return (m & 3) == kMemberField ? cls->fields[idx] : cls->methods[idx];
+}
+
 struct WeakRef : Obj {
     Value target; // held without a reference count when it is an object
     ~WeakRef() override;

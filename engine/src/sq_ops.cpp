@@ -105,13 +105,7 @@ bool SQVM::metaCall(const Value &self, MetaMethod mm, SQInteger nargs, const Val
 static bool getClassMember(ClassObj *cls, const Value &key, Value &out, Instance *ins) {
     Table::Node *n = cls->members->find(key);
     if (!n) return false;
-    SQInteger m = n->val.i;
-    SQInteger idx = m >> 2;
-    if ((m & 3) == kMemberField) {
-        out = ins ? ins->values[(size_t)idx] : cls->fields[(size_t)idx].val;
-    } else {
-        out = cls->methods[(size_t)idx].val;
-    }
+    out = member_value(cls, ins, n->val.i);
     return true;
 }
 

@@ -510,8 +510,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = o.ins->cls->members->findString(k.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    const Value &x = (m & 3) == kMemberField ? o.ins->values[(size_t)(m >> 2)]
-                                                             : o.ins->cls->methods[(size_t)(m >> 2)].val;
+                    const Value &x = member_value(o.ins->cls, o.ins, m);
                     if (x.type != OT_WEAKREF) {
                         R[i.a0] = x;
                         continue;
@@ -552,8 +551,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = self.ins->cls->members->findString(k.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    const Value &x = (m & 3) == kMemberField ? self.ins->values[(size_t)(m >> 2)]
-                                                             : self.ins->cls->methods[(size_t)(m >> 2)].val;
+                    const Value &x = member_value(self.ins->cls, self.ins, m);
                     if (x.type != OT_WEAKREF) {
                         R[i.a0] = x;
                         continue;
@@ -667,8 +665,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = obj.ins->cls->members->findString(key.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    out = (m & 3) == kMemberField ? obj.ins->values[(size_t)(m >> 2)]
-                                                   : obj.ins->cls->methods[(size_t)(m >> 2)].val;
+                    out = member_value(obj.ins->cls, obj.ins, m);
                     done = true;
                 }
             } else if (obj.type == OT_TABLE && key.type == OT_STRING) {
@@ -681,8 +678,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = obj.cls->members->findString(key.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    out = (m & 3) == kMemberField ? obj.cls->fields[(size_t)(m >> 2)].val
-                                                   : obj.cls->methods[(size_t)(m >> 2)].val;
+                    out = member_value(obj.cls, nullptr, m);
                     done = true;
                 }
             }
@@ -700,8 +696,7 @@ bool SQVM::run(SQInteger entry) {
                 Table::Node *n = ins->cls->members->findString(k.s);
                 if (n) {
                     SQInteger m = n->val.i;
-                    const Value &x = (m & 3) == kMemberField ? ins->values[(size_t)(m >> 2)]
-                                                             : ins->cls->methods[(size_t)(m >> 2)].val;
+                    const Value &x = member_value(ins->cls, ins, m);
                     if (x.type != OT_WEAKREF) {
                         R[i.a0] = x;
                         R[i.a0 + 1] = R[0];
