@@ -52,7 +52,6 @@ class Compiler {
 public:
     Compiler(SQVM *v, const char *src, size_t len, const char *name) : v_(v), lex_(src, len), name_(name) {}
     FuncProto *run();
-    Lexer lex_l() { return lex_; }
     SQVM *v_;
     Lexer lex_;
     std::string name_;

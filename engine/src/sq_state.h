@@ -52,7 +52,6 @@ struct Trap {
 };
 
 struct SQThrow {}; // the engine's internal unwinding signal; the value is in SQVM::lasterror
-struct SQSuspend {};
 
 struct SQVM : Obj {
     SharedState *shared = nullptr;
@@ -71,12 +70,10 @@ struct SQVM : Obj {
     SQInteger state = SQ_VMSTATE_IDLE;
     int nativeDepth = 0;     // nested execute()/native invocations on the C stack
     bool errorReported = false; // the error handler already ran for the error in flight
-    bool suspendedThroughNative = false;
     Value suspendValue;
     Value retval;
     bool suspendRequested = false;
     int32_t suspendTarget = -1;
-    bool threadStarted = false;
     ~SQVM() override;
     void mark(std::vector<Obj *> &work) override;
     void clear() override;

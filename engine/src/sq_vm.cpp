@@ -130,11 +130,7 @@ void SQVM::callErrorHandler(const Value &err) {
 }
 
 void SQVM::callOrThrow(const Value &closure, SQInteger nargs, SQInteger stackbase, Value &ret) {
-    SQVM *v = this;
-    if (closure.type == OT_CLOSURE || closure.type == OT_NATIVECLOSURE || closure.type == OT_CLASS ||
-        closure.type == OT_INSTANCE || closure.type == OT_TABLE) {
-    }
-    v->call(closure, nargs, stackbase, ret, true);
+    call(closure, nargs, stackbase, ret, true);
 }
 
 static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs);
