@@ -23,12 +23,20 @@ class MapperScripts {
            QString::number(mapper) + QStringLiteral(".nut");
   }
 
-  // An (empty) script for the mapper.
+  // A script for the mapper whose top-level code raises an error: a worker
+  // started with it stops before any entry point, so it never drives a
+  // cartridge even when a reader happens to be attached.
   void add(int mapper) {
     QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"));
     QFile file(path(mapper));
-    file.open(QIODevice::WriteOnly);
+    if (file.open(QIODevice::WriteOnly)) file.write("throw \"a script of the window tests\";\n");
     made_ << mapper;
+  }
+
+  // Removes what an interrupted earlier run may have left behind.
+  static void clear() {
+    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.nut")}, QDir::Files)) dir.remove(name);
   }
 
  private:

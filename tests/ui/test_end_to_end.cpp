@@ -9,11 +9,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <array>
+#include <vector>
 #include <memory>
 
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
+#include "tests/support/crc32_forge.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
 #include "virtual_reader.h"
@@ -27,42 +28,17 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::array<uint32_t, 256> crcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-// Sets the last four bytes of the run so that its CRC-32 is `target`.
-void forgeCrc(uint8_t* bytes, size_t size, uint32_t target) {
-  const auto table = crcTable();
-  uint32_t state = 0xFFFFFFFFu;
-  for (size_t i = 0; i + 4 < size; ++i) state = table[(state ^ bytes[i]) & 0xFF] ^ (state >> 8);
-  uint32_t reg = target ^ 0xFFFFFFFFu;
-  for (int k = 0; k < 4; ++k) {
-    int index = 0;
-    while ((table[index] >> 24) != (reg >> 24)) ++index;
-    reg = ((reg ^ table[index]) << 8) | static_cast<uint32_t>(index);
-  }
-  reg ^= state;
-  for (int k = 0; k < 4; ++k) bytes[size - 4 + k] = static_cast<uint8_t>(reg >> (8 * k));
-}
-
 // An NROM image (32 KiB PRG, 8 KiB CHR, vertical) whose bank at $E000 has
 // the key of "Super Mario Bros. (World)" in the game database.
 QByteArray row84Cartridge() {
   QByteArray image("NES\x1a\x02\x01\x01\x00", 8);
   image += QByteArray(8, '\0');
-  QByteArray prg(32768, '\0');
-  for (int i = 0; i < prg.size(); ++i) prg[i] = static_cast<char>((i * 7 + (i >> 8)) & 0xFF);
-  forgeCrc(reinterpret_cast<uint8_t*>(prg.data()) + 24576, 8192, kRow84Key);
+  std::vector<uint8_t> prg(32768);
+  for (size_t i = 0; i < prg.size(); ++i) prg[i] = static_cast<uint8_t>((i * 7 + (i >> 8)) & 0xFF);
+  test_support::forceCrc32(prg.data() + 24576, 8192, kRow84Key);
   QByteArray chr(8192, '\0');
   for (int i = 0; i < chr.size(); ++i) chr[i] = static_cast<char>((i * 13) & 0xFF);
-  return image + prg + chr;
+  return image + QByteArray(reinterpret_cast<const char*>(prg.data()), static_cast<int>(prg.size())) + chr;
 }
 
 void copyMapperScripts() {

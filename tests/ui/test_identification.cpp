@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "operations/game_database/game_database.h"
 #include "page_probe.h"
+#include "tests/support/crc32_forge.h"
 #include "ui/device_calls.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
@@ -43,31 +43,9 @@ int fakeRead(uint32_t address, void* destination, uint32_t count) {
   return reader.readCount;
 }
 
-// CRC-32 register table (reflected 0xEDB88320).
-std::array<uint32_t, 256> crcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-// Rewrites the last four bytes of the bank so that its CRC-32 is `target`:
-// runs the register backwards from the final value over four unknown bytes.
+// Rewrites the last four bytes of the bank so that its CRC-32 is `target`.
 void forgeCrc(std::vector<uint8_t>& bank, uint32_t target) {
-  const auto table = crcTable();
-  uint32_t state = 0xFFFFFFFFu;
-  for (size_t i = 0; i + 4 < bank.size(); ++i) state = table[(state ^ bank[i]) & 0xFF] ^ (state >> 8);
-  uint32_t reg = target ^ 0xFFFFFFFFu;
-  for (int k = 0; k < 4; ++k) {
-    int index = 0;
-    while ((table[index] >> 24) != (reg >> 24)) ++index;
-    reg = ((reg ^ table[index]) << 8) | static_cast<uint32_t>(index);
-  }
-  reg ^= state;
-  for (int k = 0; k < 4; ++k) bank[bank.size() - 4 + k] = static_cast<uint8_t>(reg >> (8 * k));
+  test_support::forceCrc32(bank.data(), bank.size(), target);
 }
 
 GameRecord record(const char* altTitle, uint32_t prgSize, uint32_t chrSize, int mirroring, int mapper) {

@@ -57,6 +57,7 @@ class MainTabTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { MapperScripts::clear(); }
   void init() {
     QVERIFY(work_.isValid());
     QDir::setCurrent(work_.path());

@@ -20,6 +20,7 @@
 
 #include "firmware/update_thread.h"
 #include "operations/famicom_thread.h"
+#include "mapper_scripts.h"
 #include "page_probe.h"
 #include "ui/about_texts.h"
 #include "ui/app_icon.h"
@@ -69,6 +70,8 @@ class PagesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { MapperScripts::clear(); }
+
   void firmwarePageAfterConstruction() {
     FirmwareUpdateTab page;
     QCOMPARE(consoleLines(page.console), QStringList{kHint});
@@ -251,9 +254,8 @@ class PagesTest : public QObject {
     QVERIFY(firmware.updateThread->wait(10000));
     QCOMPARE(DeviceActivity::instance()->user(), DeviceActivity::Nobody);
 
-    QDir().mkpath(QCoreApplication::applicationDirPath() + "/mapper");
-    const QString script = QCoreApplication::applicationDirPath() + "/mapper/0.nut";
-    touch(script);
+    MapperScripts scripts;
+    scripts.add(0);
     QSignalSpy cartridgeResults(cartridge.famicomThread, &FamicomThread::error);
     DialogAnswer answer{work.filePath("dump.nes")};
     cartridge.push_read_rom();
@@ -265,7 +267,6 @@ class PagesTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(cartridgeResults.count(), 1, 60000);
     QTRY_VERIFY(firmware.updateButton->isEnabled());
     QVERIFY(cartridge.famicomThread->wait(10000));
-    QFile::remove(script);
   }
 
   // The icon comes in every size the program carries, each drawn (not

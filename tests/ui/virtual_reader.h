@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +30,13 @@ class VirtualReader {
       return QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
     pid_ = QString::fromLatin1(tool.readAllStandardOutput()).trimmed().toLongLong();
     mounted_ = true;
+    // The program takes the first reader it finds; with a second virtual
+    // reader mounted (another test still running) it might not be ours.
+    const QStringList others = otherReaders();
+    if (!others.isEmpty()) {
+      unmount();
+      return QStringLiteral("another virtual reader is mounted at ") + others.join(QStringLiteral(", "));
+    }
     return QString();
 #else
     Q_UNUSED(cartridge);
@@ -48,6 +56,24 @@ class VirtualReader {
   }
 
  private:
+  // Mount points of virtual readers other than this one.
+  QStringList otherReaders() const {
+    QStringList found;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly)) return found;
+    const QString ours = QFileInfo(mountPoint_).canonicalFilePath();
+    for (const QByteArray& line : table.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.split(' ');
+      const int dash = fields.indexOf("-");
+      if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size()) continue;
+      if (fields[dash + 1] != "fuse.holvin-sim") continue;
+      QByteArray point = fields[4];
+      point.replace("\\040", " ");
+      if (QString::fromLocal8Bit(point) != ours) found << QString::fromLocal8Bit(point);
+    }
+    return found;
+  }
+
   QTemporaryDir base_;
   QString mountPoint_;
   qint64 pid_ = 0;
