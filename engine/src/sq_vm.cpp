@@ -289,6 +289,25 @@ bool SQVM::call(const Value &closure, SQInteger nargs, SQInteger stackbase, Valu
     raise("attempt to call '%s'", type_name(closure.type));
 }
 
+// Nulls stack[from, to). Destroying an object may run a release hook that grows
+// the stack, so the stack pointer is read again after each destruction.
+static inline void clearSlots(SQVM *v, SQInteger from, SQInteger to) {
+    Value *p = v->stack + from, *e = v->stack + to;
+    for (; p < e; ++p) {
+        SQObjectType t = p->type;
+        if (t == OT_NULL) continue;
+        Obj *o = p->o;
+        p->type = OT_NULL;
+        p->i = 0;
+        if ((t & kRefCounted) && --o->rc == 0) {
+            SQInteger at = p - v->stack;
+            obj_destroy(o);
+            p = v->stack + at;
+            e = v->stack + to;
+        }
+    }
+}
+
 // Prepares a frame for closure c whose `this` is at stack[stackbase] with
 // nargs values. Generators: stores the new generator at stack[stackbase]
 // and pushes no frame.
@@ -324,7 +343,8 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         nargs = np + 1;
     }
     SQInteger ss = p->stacksize;
-    for (SQInteger k = nargs; k < ss; ++k) s[k].setNull();
+    clearSlots(v, stackbase + nargs, stackbase + ss);
+    s = v->stack + stackbase;
     if (p->generator) {
         Generator *g = generator_new(v->shared);
         Value gv(g, OT_GENERATOR);
@@ -336,12 +356,13 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         s[0] = std::move(gv);
         return;
     }
-    CallInfo ci;
-    ci.callee = Value(c, OT_CLOSURE);
+    CallInfo &ci = v->calls.emplace_back();
+    ci.callee.type = OT_CLOSURE;
+    ci.callee.c = c;
+    c->addref();
     ci.base = stackbase;
     ci.ip = p->code.data();
     ci.prevtop = v->top;
-    v->calls.push_back(std::move(ci));
     v->base = stackbase;
     v->top = stackbase + ss;
 }
@@ -352,9 +373,8 @@ void SQVM::popFrame() {
     SQInteger b = ci.base;
     if (openOuters && openOuters->idx >= b) closeOuters(b);
     while (!traps.empty() && traps.back().ciIndex >= calls.size() - 1) traps.pop_back();
-    SQInteger end = top;
-    for (SQInteger k = b; k < end; ++k) stack[k].setNull();
     SQInteger pt = ci.prevtop;
+    clearSlots(this, b, top);
     calls.pop_back();
     top = pt;
     base = calls.empty() ? 0 : calls.back().base;
