@@ -238,11 +238,13 @@ void Generator::mark(std::vector<Obj *> &work) {
     if (closure.isRef()) work.push_back(closure.o);
     for (auto &v : stack)
         if (v.isRef()) work.push_back(v.o);
+    for (auto &o : outers) work.push_back(o.first.o);
 }
 
 void Generator::clear() {
     closure.setNull();
     std::vector<Value>().swap(stack);
+    std::vector<std::pair<Value, SQInteger>>().swap(outers);
     state = GEN_DEAD;
 }
 

@@ -108,6 +108,9 @@ struct Generator : Obj {
     SQInteger pc = 0;
     SQInteger target = 0;     // register receiving the value of resume
     std::vector<std::pair<SQInteger, SQInteger>> traps; // saved try handlers: (pc, stack offset)
+    // free variables of the suspended frame: each outer holds the slot's value while the
+    // generator is suspended and is opened again on the new frame when it resumes
+    std::vector<std::pair<Value, SQInteger>> outers; // (outer, register)
     GenState state = GEN_SUSPENDED;
     void mark(std::vector<Obj *> &work) override;
     void clear() override;

@@ -464,6 +464,21 @@ static bool cmpResult(SQInteger c, int op) {
     return false;
 }
 
+// A generator yields: the frame's open outers take their slot's value with them
+// and the generator keeps them to open again when it resumes. Kept out of the
+// dispatch loop, which it would otherwise slow down.
+__attribute__((noinline)) static void suspendOuters(SQVM *v, Generator *g, SQInteger base) {
+    while (v->openOuters && v->openOuters->idx >= base) {
+        Outer *o = v->openOuters;
+        v->openOuters = o->nextOpen;
+        o->closed = v->stack[o->idx];
+        o->open = false;
+        o->nextOpen = nullptr;
+        g->outers.emplace_back(Value(o, OT_OUTER), o->idx - base);
+        o->release(); // the open list's reference
+    }
+}
+
 bool SQVM::run(SQInteger entry) {
     // the frame is always calls.back(): nested calls may move the vector, so
     // no pointer into it is kept across instructions
@@ -1152,6 +1167,7 @@ bool SQVM::run(SQInteger entry) {
             Value val;
             if (i.a2) val = R[i.a1];
             SQInteger ss = proto->stacksize;
+            if (openOuters && openOuters->idx >= base) suspendOuters(this, g, base);
             g->stack.resize((size_t)ss);
             for (SQInteger k = 0; k < ss; ++k) g->stack[(size_t)k] = std::move(R[k]);
             g->pc = (ip - proto->code.data());
@@ -1257,6 +1273,21 @@ void SQVM::resumeGenerator(Generator *g, int32_t, Value &out) {
     ensure(nb + p->stacksize + 1);
     for (SQInteger k = 0; k < p->stacksize; ++k) stack[nb + k] = std::move(g->stack[(size_t)k]);
     if (g->pc > 0 && g->target < 255) stack[nb + g->target].setNull();
+    // reopen the suspended frame's outers on the new frame: their values may have been
+    // changed through closures while the generator was suspended. The list is kept in
+    // descending stack order and the new frame lies above every open outer.
+    for (size_t k = g->outers.size(); k-- > 0;) {
+        Outer *o = g->outers[k].first.outer;
+        SQInteger at = nb + g->outers[k].second;
+        stack[at] = std::move(o->closed);
+        o->vm = this;
+        o->idx = at;
+        o->open = true;
+        o->nextOpen = openOuters;
+        openOuters = o;
+        o->addref(); // the open list holds a reference
+    }
+    g->outers.clear();
     CallInfo ci;
     ci.callee = g->closure;
     ci.base = nb;

@@ -327,6 +327,31 @@ TEST_F(Engine, DeepCallsThroughNativesKeepFramesIntact) {
     EXPECT_EQ(cap.out, "3000 150");
 }
 
+// Closures made inside a generator share its locals while it is suspended and
+// after it moves to another stack position on resume.
+TEST_F(Engine, GeneratorClosuresShareLocalsAcrossYields) {
+    ASSERT_TRUE(SQ_SUCCEEDED(run("local fns = [];"
+                                 "function g() {"
+                                 "  local x = 1;"
+                                 "  fns.append(function() { return x; });"
+                                 "  fns.append(function(v) { x = v; });"
+                                 "  yield x; x = 2; yield x; yield x; x = 9; return x;"
+                                 "}"
+                                 "local gen = g();"
+                                 "local show = @(v) print(v + \" \");"
+                                 "show(resume gen); show(fns[0]());"
+                                 "show(resume gen); show(fns[0]());"
+                                 "fns[1](7); show(fns[0]());"
+                                 "function deeper(n) { return n == 0 ? resume gen : deeper(n - 1); }"
+                                 "show(deeper(5));"
+                                 "show(resume gen); show(fns[0]());"
+                                 "fns.clear();"
+                                 "gen = g(); resume gen; resume gen; gen = null;"
+                                 "fns[1](5); print(fns[0]());")))
+        << cap.err;
+    EXPECT_EQ(cap.out, "1 1 2 2 7 7 9 9 5");
+}
+
 TEST_F(Engine, RunawayScriptsEndInErrors) {
     sq_setmemorylimit(v, 16 << 20);
     EXPECT_TRUE(SQ_FAILED(run("local a = []; while (true) a.append(\"x\" + a.len());")));
