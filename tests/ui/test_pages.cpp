@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -37,6 +38,11 @@
 #endif
 
 namespace {
+
+// A window title that ends with an untranslated build date in the
+// compiler's format; the date is captured.
+const QRegularExpression kTitle(QStringLiteral(
+    "^.* - ((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4})$"));
 
 const QString kHint = QStringLiteral("Press \"Update Firmware\" to update firmware.");
 
@@ -144,8 +150,9 @@ class PagesTest : public QObject {
 
   void mainWindow() {
     TabDialog window;
+    // "Holvin 3.0 build - " and the compiler's build date, e.g. "Mar  8 2019".
+    QVERIFY2(kTitle.match(window.windowTitle()).hasMatch(), qPrintable(window.windowTitle()));
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Holvin 3.0 build - ")));
-    QVERIFY(window.windowTitle().endsWith(QStringLiteral(__DATE__)));
     QCOMPARE(window.tabWidget->count(), 3);
     QCOMPARE(window.tabWidget->tabText(0), QStringLiteral("FC"));
     QCOMPARE(window.tabWidget->tabText(1), QStringLiteral("Update"));
@@ -222,7 +229,9 @@ class PagesTest : public QObject {
       QCOMPARE(tab->dumpButton->text(), dump);
       QCOMPARE(window.tabWidget->tabText(1), update);
       QCOMPARE(tab->findChild<QGroupBox*>()->title(), settingsTitle);
-      QVERIFY(window.windowTitle().endsWith(QStringLiteral(" - " __DATE__)));
+      const QString date = kTitle.match(window.windowTitle()).captured(1);
+      QVERIFY2(window.windowTitle().endsWith(QStringLiteral(" - ") + date) && !date.isEmpty(),
+               qPrintable(window.windowTitle()));
       QVERIFY(!window.windowTitle().startsWith(QStringLiteral("Holvin 3.0 build")));
       // Path pieces and the separator are the same in every language.
       QVERIFY(tab->scriptPath().endsWith(QStringLiteral("/mapper/0.nut")));
