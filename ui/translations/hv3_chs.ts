@@ -36,6 +36,14 @@
         <translation>保存文件错误。</translation>
     </message>
     <message>
+        <source>Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.</source>
+        <translation>读取不完整：卡带送回的字节数少于所设定的容量。未保存任何文件。</translation>
+    </message>
+    <message>
+        <source>Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.</source>
+        <translation>读取不完整：卡带送回的字节数少于所设定的RAM容量。未保存任何文件。</translation>
+    </message>
+    <message>
         <source>Start dump PRG...</source>
         <translation>开始读取 PRG...</translation>
     </message>

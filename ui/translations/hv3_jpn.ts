@@ -36,6 +36,14 @@
         <translation>ファイルの保存エラーです。</translation>
     </message>
     <message>
+        <source>Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.</source>
+        <translation>ダンプが不完全です：カートリッジから届いたバイト数が設定したサイズより少ないため、何も保存しませんでした。</translation>
+    </message>
+    <message>
+        <source>Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.</source>
+        <translation>読み込みが不完全です：カートリッジから届いたバイト数が設定したRAMサイズより少ないため、何も保存しませんでした。</translation>
+    </message>
+    <message>
         <source>Start dump PRG...</source>
         <translation>PRG の読み出しを開始します...</translation>
     </message>
