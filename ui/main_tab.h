@@ -69,6 +69,7 @@ class MainTab : public QWidget {
   // The first steps shared by Dump, Read RAM and Write RAM: the script
   // check and, for the RAM operations, the RAM-size check.
   bool checkScript(const QString& path);
+  bool checkRamSize();
   bool readerBusyElsewhere();
   void startWorker(int operation, const QString& path, const QString& file, int ramSize);
 };

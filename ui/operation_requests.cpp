@@ -33,6 +33,13 @@ bool MainTab::checkScript(const QString& path) {
   return false;
 }
 
+bool MainTab::checkRamSize() {
+  if (settings->ramSize != 0) return true;
+  info(tr("Please set ram size."));
+  appendSeparator(console);
+  return false;
+}
+
 void MainTab::startWorker(int operation, const QString& path, const QString& file, int ramSize) {
   // The final result of the previous run arrives while its thread may still
   // be finishing; the new request waits for it so that nothing is lost.
@@ -66,11 +73,7 @@ void MainTab::push_read_ram() {
   if (readerBusyElsewhere()) return;
   const QString path = scriptPath();
   if (!checkScript(path)) return;
-  if (settings->ramSize == 0) {
-    info(tr("Please set ram size."));
-    appendSeparator(console);
-    return;
-  }
+  if (!checkRamSize()) return;
   const QString file = QFileDialog::getSaveFileName(this, tr("Read SRAM to..."), QStringLiteral("."),
                                                     tr("FC/NES Save (*.sav)"));
   if (file.isEmpty()) return;
@@ -101,11 +104,7 @@ void MainTab::push_write_ram() {
   if (readerBusyElsewhere()) return;
   const QString path = scriptPath();
   if (!checkScript(path)) return;
-  if (settings->ramSize == 0) {
-    info(tr("Please set ram size."));
-    appendSeparator(console);
-    return;
-  }
+  if (!checkRamSize()) return;
   const QString file = QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
                                                     tr("FC/NES Save Files (*.sav)"));
   if (file.isEmpty()) return;
