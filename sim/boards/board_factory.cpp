@@ -20,6 +20,21 @@ bool isPowerOfTwo(size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 std::string kib(size_t bytes) { return std::to_string(bytes / KiB) + " KiB"; }
 
+// Discrete latches that share the data bus with the PRG ROM. Mappers 2, 3
+// and 7 name the variant in the NES 2.0 submapper: 1 has no bus conflicts,
+// 2 has AND-type conflicts, and 0 (every iNES 1.0 image) says nothing, so
+// the common case of the real cartridges, conflicts, is simulated. GxROM
+// (66) always has them.
+BusConflicts busConflictsOf(const InesImage& image) {
+  switch (image.mapper) {
+    case 2:
+    case 3:
+    case 7: return image.submapper == 1 ? BusConflicts::None : BusConflicts::And;
+    case 66: return BusConflicts::And;
+    default: return BusConflicts::None;
+  }
+}
+
 }  // namespace
 
 const char* supportedMappers() {
@@ -62,16 +77,16 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       board = std::make_unique<Mmc1Board>(image);
       break;
     case 2:
-      board = std::make_unique<UxromBoard>(image, batteryRamSize);
+      board = std::make_unique<UxromBoard>(image, batteryRamSize, busConflictsOf(image));
       break;
     case 3:
-      board = std::make_unique<CnromBoard>(image, batteryRamSize);
+      board = std::make_unique<CnromBoard>(image, batteryRamSize, busConflictsOf(image));
       break;
     case 4:
       board = std::make_unique<Mmc3Board>(image);
       break;
     case 7:
-      board = std::make_unique<AxromBoard>(image, batteryRamSize);
+      board = std::make_unique<AxromBoard>(image, batteryRamSize, busConflictsOf(image));
       break;
     case 30:
       if (!prgBetween(32 * KiB, 512 * KiB))
@@ -79,7 +94,7 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       board = std::make_unique<Unrom512Board>(image, options.eraseTiming, options.blankFlash);
       break;
     case 66:
-      board = std::make_unique<GxromBoard>(image, batteryRamSize);
+      board = std::make_unique<GxromBoard>(image, batteryRamSize, busConflictsOf(image));
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -25,7 +25,7 @@ bool RomBoard::cpuDrives(uint16_t address) const {
 }
 
 uint8_t RomBoard::cpuRead(uint16_t address) {
-  if (address >= 0x8000) return prg_[prgOffset(address) % prg_.size()];
+  if (address >= 0x8000) return prgByte(address);
   if (address >= 0x6000 && hasRam() && ramEnabled()) return prgRam_[(address - 0x6000) % prgRam_.size()];
   return 0xFF;
 }

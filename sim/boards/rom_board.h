@@ -38,6 +38,9 @@ class RomBoard : public Board {
   // as the unconnected high bank lines of a smaller chip do.
   static size_t bankOffset(size_t memorySize, size_t bankSize, unsigned bank, size_t offset);
 
+  // The PRG ROM byte that CPU address $8000-$FFFF shows right now.
+  uint8_t prgByte(uint16_t address) const { return prg_[prgOffset(address) % prg_.size()]; }
+
   size_t prgSize() const { return prg_.size(); }
   size_t chrSize() const { return chr_.size(); }
 

@@ -71,7 +71,11 @@ class Banking : public ::testing::TestWithParam<BankingCase> {};
 
 TEST_P(Banking, WindowsShowTheSelectedBanks) {
   const BankingCase& c = GetParam();
-  const InesImage image = syntheticImage(c.mapper, c.prgKiB, c.chrKiB);
+  InesImage image = syntheticImage(c.mapper, c.prgKiB, c.chrKiB);
+  // The variants of mappers 2, 3 and 7 without bus conflicts, so the values
+  // written here reach the latch whole (bus_conflict_test.cpp has the rest;
+  // GxROM always has them, so its rows write where the ROM byte allows).
+  if (c.mapper == 2 || c.mapper == 3 || c.mapper == 7) image.submapper = 1;
   std::string error;
   auto board = createBoard(image, BoardOptions{}, error);
   ASSERT_TRUE(board) << error;
@@ -95,7 +99,7 @@ const BankingCase kBankingCases[] = {
     {"AxROM_power_on", 7, 256, 0, {}, {{0x8000, 32 * K, 224 * K}}, {}},
     {"AxROM_bank_2_page_bit_ignored", 7, 256, 0, {{0x8000, 0x12}}, {{0x8000, 32 * K, 64 * K}}, {}},
     {"GxROM_power_on", 66, 128, 32, {}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 24 * K}}},
-    {"GxROM_prg_2_chr_1", 66, 128, 32, {{0x8000, 0x21}}, {{0x8000, 32 * K, 64 * K}}, {{0x0000, 8 * K, 8 * K}}},
+    {"GxROM_prg_2_chr_1", 66, 128, 32, {{0x8007, 0x21}}, {{0x8000, 32 * K, 64 * K}}, {{0x0000, 8 * K, 8 * K}}},
     {"MMC1_power_on", 1, 256, 128, {},
      {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 240 * K}}, {{0x0000, 8 * K, 0}}},
     {"MMC1_mode3_switches_8000", 1, 256, 128, mmc1(0xE000, 5),
