@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "device/bus_commands.h"
 #include "operations/buffer_regions.h"
@@ -169,4 +170,39 @@ SQInteger nativeRamWrite(HSQUIRRELVM v) {
   worker->cpuDone += static_cast<int>(length);
   emit worker->set_progress(worker->cpuDone, worker->dataSize);
   return 0;
+}
+
+// cpu_peek: bytes of the cartridge as the CPU bus shows them right now,
+// returned to the script as an array of integers (0..255). The data buffer,
+// its counters and the progress stay as they are, so a script can look at
+// the ROM (for a bank table, say) between the reads of a dump.
+SQInteger nativeCpuPeek(HSQUIRRELVM v) {
+  if (sq_gettop(v) < 4) return sq_throwerror(v, "argument number error");
+  SQInteger address = 0;
+  SQInteger length = 0;
+  if (!readInteger(v, 3, &address) || !readInteger(v, 4, &length)) return sq_throwerror(v, "argument type error");
+  FamicomThread* worker = nullptr;
+  if (SQ_FAILED(getWorkerHandle(v, &worker))) return -1;
+  address &= 0xFFFF;
+  if (length < 0 || length > 0x10000 - address) {
+    char text[128];
+    std::snprintf(text, sizeof text, "cpu_peek of %lld bytes at $%04llX passes the end of the CPU bus",
+                  static_cast<long long>(length), static_cast<long long>(address));
+    return sq_throwerror(v, text);
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  const int delivered =
+      length == 0 ? 0 : busOps.cpuRead(static_cast<uint32_t>(address), bytes.data(), static_cast<uint32_t>(length));
+  if (delivered < length) {
+    char text[128];
+    std::snprintf(text, sizeof text, "cpu_peek at $%04llX: the reader delivered %d of %lld bytes",
+                  static_cast<long long>(address), delivered < 0 ? 0 : delivered, static_cast<long long>(length));
+    return sq_throwerror(v, text);
+  }
+  sq_newarray(v, 0);
+  for (uint8_t byte : bytes) {
+    sq_pushinteger(v, byte);
+    sq_arrayappend(v, -2);
+  }
+  return 1;
 }

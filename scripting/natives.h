@@ -14,6 +14,8 @@
 // cpu_read, ppu_read, prg_flash, chr_flash, and the Write RAM transfer.
 // A block transfer that would pass the end of its region moves nothing and
 // raises a script error naming the region.
+// cpu_peek takes an address and a length and returns the CPU bus bytes as an
+// array, leaving the data buffer, the counters and the progress alone.
 
 #include <squirrel.h>
 
@@ -26,3 +28,4 @@ SQInteger nativePpuRead(HSQUIRRELVM v);
 SQInteger nativePrgFlash(HSQUIRRELVM v);
 SQInteger nativeChrFlash(HSQUIRRELVM v);
 SQInteger nativeRamWrite(HSQUIRRELVM v);
+SQInteger nativeCpuPeek(HSQUIRRELVM v);

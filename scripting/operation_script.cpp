@@ -102,6 +102,9 @@ bool runOperationScript(FamicomThread* worker) {
 
 void registerOperationNatives(HSQUIRRELVM v, int operation) {
   registerNative(v, "cpu_write", nativeCpuWrite);
+  // Bank writes happen in every operation; on boards with bus conflicts the
+  // script looks up an address whose ROM byte equals the value first.
+  registerNative(v, "cpu_peek", nativeCpuPeek);
   switch (operation) {
     case DumpRom:
       registerNative(v, "cpu_read", nativeCpuRead);
