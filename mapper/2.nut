@@ -7,12 +7,23 @@
 //
 // Every bank, the last one included, can be switched into $8000, so the
 // dump reads all banks through that window in order.
+//
+// UNROM and UOROM have bus conflicts: each bank number is written where the
+// fixed last bank already holds it.
+
+// The bank-table helpers (write_bank and its searches) live in
+// bank_table.nut beside this script.
+local here = getstackinfos(1).src;
+local cut = -1;
+for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
+dofile(here.slice(0, cut + 1) + "bank_table.nut");
 
 const PRG_BANK = 0x4000;
 
 function cpu_dump(d, prg_size, prg_size_again) {
+  local table = rom_addresses(d, 0xC000, PRG_BANK);
   for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
-    cpu_write(d, 0x8000, bank);
+    write_bank(d, bank & 0xFF, table[bank & 0xFF], 0x8000);
     cpu_read(d, 0x8000, PRG_BANK);
   }
 }

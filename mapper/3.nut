@@ -3,6 +3,16 @@
 // 16 or 32 KiB of PRG at $8000-$FFFF with no banking (a 16 KiB PRG appears
 // twice). One register anywhere in $8000-$FFFF selects the 8 KiB CHR bank
 // seen at PPU $0000-$1FFF.
+//
+// CNROM has bus conflicts: each bank number is written where the PRG
+// already holds it.
+
+// The bank-table helpers (write_bank and its searches) live in
+// bank_table.nut beside this script.
+local here = getstackinfos(1).src;
+local cut = -1;
+for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
+dofile(here.slice(0, cut + 1) + "bank_table.nut");
 
 const CHR_BANK = 0x2000;
 
@@ -11,8 +21,9 @@ function cpu_dump(d, prg_size, prg_size_again) {
 }
 
 function ppu_dump(d, chr_size, chr_size_again) {
+  local table = rom_addresses(d, 0x8000, 0x8000);
   for (local bank = 0; bank < chr_size / CHR_BANK; bank++) {
-    cpu_write(d, 0x8000, bank);
+    write_bank(d, bank & 0xFF, table[bank & 0xFF], 0x8000);
     ppu_read(d, 0x0000, CHR_BANK);
   }
 }

@@ -2,20 +2,36 @@
 //
 // One register anywhere in $8000-$FFFF: bits 4-5 select the 32 KiB PRG bank
 // at $8000-$FFFF, bits 0-1 the 8 KiB CHR bank at PPU $0000-$1FFF.
+//
+// GxROM has bus conflicts: each value is written where the PRG bank shown
+// at the time holds it. The whole PRG switches, so the search is made anew
+// for every write.
+
+// The bank-table helpers (write_bank and its searches) live in
+// bank_table.nut beside this script.
+local here = getstackinfos(1).src;
+local cut = -1;
+for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
+dofile(here.slice(0, cut + 1) + "bank_table.nut");
 
 const PRG_BANK = 0x8000;
 const CHR_BANK = 0x2000;
 
+function select(d, value) {
+  write_bank(d, value, find_rom_byte(d, value, 0x8000, PRG_BANK), 0x8000);
+}
+
 function cpu_dump(d, prg_size, prg_size_again) {
   for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
-    cpu_write(d, 0x8000, bank << 4);
+    select(d, (bank << 4) & 0xFF);
     cpu_read(d, 0x8000, PRG_BANK);
   }
 }
 
+// CHR banks are read with PRG bank 0 selected.
 function ppu_dump(d, chr_size, chr_size_again) {
   for (local bank = 0; bank < chr_size / CHR_BANK; bank++) {
-    cpu_write(d, 0x8000, bank);
+    select(d, bank & 0xFF);
     ppu_read(d, 0x0000, CHR_BANK);
   }
 }

@@ -3,12 +3,23 @@
 // One register anywhere in $8000-$FFFF: bits 0-2 select the 32 KiB PRG
 // bank seen at $8000-$FFFF, bit 4 the one-screen nametable. The CHR is
 // 8 KiB of RAM; boards with battery RAM have 8 KiB of it at $6000-$7FFF.
+//
+// AMROM and most AOROM boards have bus conflicts (ANROM does not): each
+// bank number is written where the bank shown at the time holds it. The
+// whole PRG switches, so the search is made anew for every bank.
+
+// The bank-table helpers (write_bank and its searches) live in
+// bank_table.nut beside this script.
+local here = getstackinfos(1).src;
+local cut = -1;
+for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
+dofile(here.slice(0, cut + 1) + "bank_table.nut");
 
 const PRG_BANK = 0x8000;
 
 function cpu_dump(d, prg_size, prg_size_again) {
   for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
-    cpu_write(d, 0x8000, bank);
+    write_bank(d, bank & 0xFF, find_rom_byte(d, bank & 0xFF, 0x8000, PRG_BANK), 0x8000);
     cpu_read(d, 0x8000, PRG_BANK);
   }
 }
