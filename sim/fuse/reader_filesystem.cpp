@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,11 @@ int driveRead(const char* path, char* out, size_t size, off_t offset, fuse_file_
   uint8_t* bytes = reinterpret_cast<uint8_t*>(out);
   const size_t n = id == kAnswerFile ? d.reader->readAnswerFile(static_cast<uint64_t>(offset), bytes, size)
                                      : d.reader->readDumpFile(static_cast<uint64_t>(offset), bytes, size);
+  // Reads go into the log too, so that a whole run can be replayed.
+  char line[96];
+  std::snprintf(line, sizeof line, "> read %s offset 0x%04llX length %zu", path + 1,
+                static_cast<unsigned long long>(offset), n);
+  d.note(line);
   return static_cast<int>(n);
 }
 

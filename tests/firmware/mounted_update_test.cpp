@@ -2,6 +2,7 @@
 // device link's real Linux drive layer, as the program runs it. Skipped, with
 // the reason, where FUSE cannot be used.
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <signal.h>
@@ -96,11 +97,15 @@ class MountedUpdateTest : public QObject {
   }
 
   void updatedReaderIsThenLeftAlone() {
-    const qint64 logged = QFileInfo(logPath_).size();
+    // Sector lines begin with '#'; the log also records reads.
+    const auto sectors = [this] {
+      return readText(logPath_).count(QRegularExpression("^#", QRegularExpression::MultilineOption));
+    };
+    const int logged = sectors();
     const auto [logs, err] = runUpdate();
     QCOMPARE(logs.last(), QString("Firmware is the latest version,\nDo not need update firmware."));
     QCOMPARE(err, 1);
-    QCOMPARE(QFileInfo(logPath_).size(), logged);  // no command reached the reader
+    QCOMPARE(sectors(), logged);  // no command reached the reader
   }
 
   void cleanupTestCase() {
