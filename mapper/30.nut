@@ -13,6 +13,17 @@
 // the data cycle lands in the bank latched when prg_flash is called.
 //
 // There is no CHR ROM and no battery RAM.
+//
+// Boards built without the flash write path have bus conflicts on the latch
+// (the battery bit of their images is clear): the dump writes each bank
+// number where the fixed last bank already holds it, which suits both.
+
+// The bank-table helpers (write_bank and its searches) live in
+// bank_table.nut beside this script.
+local here = getstackinfos(1).src;
+local cut = -1;
+for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
+dofile(here.slice(0, cut + 1) + "bank_table.nut");
 
 const PRG_BANK = 0x4000;
 const LATCH = 0xC000;
@@ -22,8 +33,9 @@ const UNLOCK_2 = 0xAAAA;   // chip $2AAA with bank 0 latched
 // Dump ----------------------------------------------------------------------
 
 function cpu_dump(d, prg_size, prg_size_again) {
+  local table = rom_addresses(d, LATCH, PRG_BANK);
   for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
-    cpu_write(d, LATCH, bank);
+    write_bank(d, bank & 0xFF, table[bank & 0xFF], LATCH);
     cpu_read(d, 0x8000, PRG_BANK);
   }
 }

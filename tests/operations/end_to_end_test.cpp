@@ -109,7 +109,9 @@ void EndToEndTest::dumpGivesTheImageBack() {
   const QByteArray image = syntheticImage(mapper, prg, chr, vertical, false, uint32_t(mapper * 7 + prg + chr));
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(image, options, QByteArray(), &error), qPrintable(error));
+  const QString commandLog = reader.path("commands.log");
+  QVERIFY2(reader.mount(image, QStringList(options) << "--log=" + commandLog, QByteArray(), &error),
+           qPrintable(error));
 
   FamicomThread worker;
   request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0, vertical ? 2 : 1);
@@ -121,6 +123,16 @@ void EndToEndTest::dumpGivesTheImageBack() {
   QCOMPARE(RunRecorder::logLines(events), expectedLines);
   const QByteArray dump = readAll(reader.path("dump.nes"));
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+
+  // FCEUX, an independent emulator, replays the reader's log of this run and
+  // reads the same bytes through its own board.
+  QProcess replay;
+  replay.setProcessChannelMode(QProcess::MergedChannels);
+  replay.start(HOLVIN_REPLAY_DUMP, {commandLog, reader.path("cart.nes"), reader.path("dump.nes")});
+  QVERIFY(replay.waitForFinished(400000));
+  const QString replayed = QString::fromLocal8Bit(replay.readAll());
+  QVERIFY2(replay.exitStatus() == QProcess::NormalExit && replay.exitCode() == 0, qPrintable(replayed));
+  QVERIFY2(replayed.contains(" agree"), qPrintable(replayed));
 }
 
 void EndToEndTest::batteryRamRoundTrips_data() {
