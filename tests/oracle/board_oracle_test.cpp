@@ -10,6 +10,9 @@
 // Lua read gives its own idea of it), and the samples before the register
 // set-up, where the power-on states differ by design (docs/virtual-reader.md
 // lists both).
+//
+// HOLVIN_ORACLE_KEEP=1 keeps each row's image, Lua script and FCEUX samples
+// in its holvin-oracle.* directory for a closer look.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
