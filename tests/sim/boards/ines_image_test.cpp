@@ -57,6 +57,27 @@ TEST(InesImage, HeaderFields) {
   }
 }
 
+// The submapper picks a board's variant (bus conflicts on mappers 2, 3 and
+// 7); only a NES 2.0 header has one, byte 8 of an iNES 1.0 header is not it.
+TEST(InesImage, SubmapperComesFromANes2HeaderOnly) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    unsigned submapper;
+  } cases[] = {
+      {"NES 2.0 UxROM submapper 1", withData(header(2, 0, 0x20, 0x08, {0x10}), 32768), 1},
+      {"NES 2.0 AxROM submapper 2", withData(header(2, 0, 0x70, 0x08, {0x20}), 32768), 2},
+      {"iNES 1.0: byte 8 is the PRG RAM size", withData(header(2, 0, 0x20, 0x00, {0x10}), 32768), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InesImage image;
+    std::string error;
+    ASSERT_TRUE(parseInesImage(c.file, image, error)) << error;
+    EXPECT_EQ(image.submapper, c.submapper);
+  }
+}
+
 TEST(InesImage, TrainerIsSkippedBeforePrg) {
   std::vector<uint8_t> file = header(1, 0, 0x04, 0x00);
   file.insert(file.end(), 512, 0xEE);
