@@ -1,14 +1,21 @@
 #include "sim/boards/board_factory.h"
 
 #include "sim/boards/axrom_board.h"
+#include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/gxrom_board.h"
+#include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/mmc1_board.h"
+#include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/namco108_board.h"
+#include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/ss88006_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
+#include "sim/boards/vrc2_vrc4_board.h"
 
 namespace sim {
 
@@ -23,8 +30,9 @@ std::string kib(size_t bytes) { return std::to_string(bytes / KiB) + " KiB"; }
 }  // namespace
 
 const char* supportedMappers() {
-  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 30 UNROM-512, "
-         "66 GxROM";
+  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 18 SS 88006, "
+         "21/22/23/25 VRC2/VRC4, 30 UNROM-512, 66 GxROM, 71 BF909x, 79 NINA-03/06, 87 74x139/74, 88 and 206 "
+         "Namco 108, 155 MMC1A";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -40,6 +48,14 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
   auto prgBetween = [&](size_t low, size_t high) {
     return isPowerOfTwo(prg) && prg >= low && prg <= high;
   };
+  // The largest PRG and CHR a board's chip reaches; an empty error when the
+  // image fits.
+  auto tooLarge = [&](const char* chip, size_t prgMax, size_t chrMax) -> std::string {
+    if (prg > prgMax) return std::string(chip) + " reaches at most " + kib(prgMax) + " of PRG, the image has " + kib(prg);
+    if (chr > chrMax) return std::string(chip) + " reaches at most " + kib(chrMax) + " of CHR, the image has " + kib(chr);
+    return std::string();
+  };
+  std::string why;
 
   if (prg == 0) return fail("the image holds no PRG");
   if (options.flash && image.mapper != 0 && image.mapper != 30)
@@ -80,6 +96,44 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       break;
     case 66:
       board = std::make_unique<GxromBoard>(image, batteryRamSize);
+      break;
+    case 155:
+      if (!(why = tooLarge("MMC1A", 256 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc1aBoard>(image);
+      break;
+    case 88:
+    case 206:
+      if (!(why = tooLarge("Namco 108", 128 * KiB, image.mapper == 88 ? 128 * KiB : 64 * KiB)).empty())
+        return fail(why);
+      board = std::make_unique<Namco108Board>(image, image.mapper == 88);
+      break;
+    case 79:
+      if (!(why = tooLarge("NINA-03/06", 64 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<NinaBoard>(image);
+      break;
+    case 21:
+    case 22:
+    case 23:
+    case 25: {
+      VrcWiring wiring;
+      if (!vrcWiring(image.mapper, image.submapper, wiring))
+        return fail("no VRC2/VRC4 wiring has submapper " + std::to_string(image.submapper));
+      const size_t chrMax = wiring.vrc4 ? 512 * KiB : wiring.chrShift ? 128 * KiB : 256 * KiB;
+      if (!(why = tooLarge(wiring.vrc4 ? "VRC4" : "VRC2", 256 * KiB, chrMax)).empty()) return fail(why);
+      board = std::make_unique<Vrc2Vrc4Board>(image, wiring);
+      break;
+    }
+    case 18:
+      if (!(why = tooLarge("SS 88006", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Ss88006Board>(image);
+      break;
+    case 71:
+      if (!(why = tooLarge("BF909x", 256 * KiB, 8 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Bf909xBoard>(image);
+      break;
+    case 87:
+      if (!(why = tooLarge("The mapper 87 latch", 32 * KiB, 32 * KiB)).empty()) return fail(why);
+      board = std::make_unique<JalecoJf87Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

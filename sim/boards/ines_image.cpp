@@ -27,8 +27,10 @@ bool parseInesImage(const std::vector<uint8_t>& bytes, InesImage& image, std::st
   size_t prgUnits = bytes[4];
   size_t chrUnits = bytes[5];
   unsigned mapper = (flags6 >> 4) | (flags7 & 0xF0);
+  unsigned submapper = 0;
   if (nes2) {
     mapper |= unsigned(bytes[8] & 0x0F) << 8;
+    submapper = bytes[8] >> 4;
     if ((bytes[9] & 0x0F) == 0x0F || (bytes[9] & 0xF0) == 0xF0) {
       error = "unsupported iNES image: NES 2.0 exponent-multiplier ROM sizes";
       return false;
@@ -59,6 +61,7 @@ bool parseInesImage(const std::vector<uint8_t>& bytes, InesImage& image, std::st
 
   InesImage parsed;
   parsed.mapper = mapper;
+  parsed.submapper = submapper;
   parsed.battery = flags6 & 0x02;
   if (flags6 & 0x08)
     parsed.mirroring = Mirroring::FourScreen;

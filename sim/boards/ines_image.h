@@ -14,6 +14,7 @@ enum class Mirroring { Horizontal, Vertical, FourScreen };
 
 struct InesImage {
   unsigned mapper = 0;
+  unsigned submapper = 0;    // NES 2.0 byte 8 bits 4-7; 0 in iNES 1.0 images
   std::vector<uint8_t> prg;
   std::vector<uint8_t> chr;  // empty: the board has CHR RAM
   Mirroring mirroring = Mirroring::Horizontal;

@@ -138,6 +138,51 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 0}, {0x8001, 8}, {0x8000, 2}, {0x8001, 20}, {0x8000, 5}, {0x8001, 30}, {0x8000, 0x80}},
      {},
      {{0x1000, 2 * K, 8 * K}, {0x0000, K, 20 * K}, {0x0C00, K, 30 * K}}},
+    {"MMC1A_bit4_sends_bit3_to_A17_mode3", 155, 256, 128, mmc1(0xE000, 0x12),
+     {{0x8000, 16 * K, 32 * K}, {0xC000, 16 * K, 112 * K}}, {}},
+    {"MMC1A_bit4_upper_half_mode3", 155, 256, 128, mmc1(0xE000, 0x1A),
+     {{0x8000, 16 * K, 160 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"MMC1A_bit4_upper_half_mode2", 155, 256, 128, concat({mmc1(0x8000, 0x08), mmc1(0xE000, 0x1B)}),
+     {{0x8000, 16 * K, 128 * K}, {0xC000, 16 * K, 176 * K}}, {}},
+    {"MMC1A_without_bit4_banks_like_MMC1B", 155, 256, 128, mmc1(0xE000, 0x0A),
+     {{0x8000, 16 * K, 160 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"Namco108_power_on", 206, 128, 64, {},
+     {{0x8000, 8 * K, 0}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}}, {{0x0000, 2 * K, 0}}},
+    {"Namco108_prg_and_chr",
+     206,
+     128,
+     64,
+     {{0x8000, 6}, {0x8001, 3}, {0x8000, 7}, {0x8001, 5}, {0x8000, 0}, {0x8001, 9}, {0x8000, 1}, {0x8001, 12},
+      {0x8000, 2}, {0x8001, 20}, {0x8000, 5}, {0x8001, 63}},
+     {{0x8000, 8 * K, 24 * K}, {0xA000, 8 * K, 40 * K}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}},
+     {{0x0000, 2 * K, 8 * K}, {0x0800, 2 * K, 12 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 63 * K}}},
+    {"Namco108_no_modes_no_registers_above_9FFF", 206, 128, 64,
+     {{0x8000, 0xC6}, {0x8001, 4}, {0xA000, 7}, {0xA001, 9}, {0xC000, 6}, {0xE001, 1}},
+     {{0x8000, 8 * K, 32 * K}, {0xA000, 8 * K, 0}, {0xC000, 8 * K, 112 * K}}, {{0x0000, 2 * K, 0}}},
+    {"Mapper88_chr_A16_follows_ppu_A12", 88, 128, 128, {{0x8000, 0}, {0x8001, 0x48}, {0x8000, 2}, {0x8001, 5}}, {},
+     {{0x0000, 2 * K, 8 * K}, {0x1000, K, 69 * K}}},
+    {"NINA_power_on", 79, 64, 64, {}, {{0x8000, 32 * K, 32 * K}}, {{0x0000, 8 * K, 56 * K}}},
+    {"NINA_latch_where_address_and_E100_is_4100", 79, 64, 64, {{0x5100, 0x09}, {0x4200, 0x02}, {0x8000, 0x03}},
+     {{0x8000, 32 * K, 32 * K}}, {{0x0000, 8 * K, 8 * K}}},
+    {"NINA_prg_0_chr_6", 79, 64, 64, {{0x4100, 0x06}}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 48 * K}}},
+    {"Mapper87_swapped_data_bits", 87, 32, 32, {{0x6000, 0x01}}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 16 * K}}},
+    {"Mapper87_latch_through_7FFF", 87, 32, 32, {{0x7FFF, 0x02}, {0x8000, 0x03}}, {}, {{0x0000, 8 * K, 8 * K}}},
+    {"BF909x_bank_at_C000_only", 71, 256, 0, {{0xC000, 3}, {0x8000, 7}, {0x9000, 0x10}},
+     {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"SS88006_nibble_pairs",
+     18,
+     512,
+     256,
+     {{0x8000, 5}, {0x8001, 2}, {0x8002, 1}, {0x9000, 0xF}, {0x9001, 1}, {0xA000, 4}, {0xA001, 1},
+      {0xD002, 0xF}, {0xD003, 0xF}},
+     {{0x8000, 8 * K, 296 * K}, {0xA000, 8 * K, 8 * K}, {0xC000, 8 * K, 248 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    {"VRC4_swap_mode", 21, 256, 128, {{0x8000, 5}, {0xA000, 9}, {0x9004, 0x02}},
+     {{0x8000, 8 * K, 240 * K}, {0xA000, 8 * K, 72 * K}, {0xC000, 8 * K, 40 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"VRC4_nine_bit_chr_bank", 25, 128, 512, {{0xE005, 0x0F}, {0xE00F, 0x1F}, {0xB000, 3}}, {},
+     {{0x1C00, K, 511 * K}, {0x0000, K, 3 * K}}},
+    {"VRC2a_drops_chr_bit_0", 22, 128, 128, {{0xB000, 0x06}, {0xB002, 0x01}, {0xE001, 0x07}}, {},
+     {{0x0000, K, 11 * K}, {0x1C00, K, 3 * K}}},
     {"UNROM512_power_on", 30, 256, 0, {}, {{0x8000, 16 * K, 240 * K}, {0xC000, 16 * K, 240 * K}}, {}},
     {"UNROM512_bank_5", 30, 256, 0, {{0xC000, 0x05}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
 };
@@ -152,7 +197,9 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     unsigned mapper;
     size_t prgKiB, chrKiB;
   } boards[] = {{0, 32, 8}, {1, 256, 128}, {1, 512, 0}, {2, 256, 0}, {3, 32, 32},
-                {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}};
+                {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}, {18, 512, 256}, {21, 256, 512},
+                {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
+                {88, 128, 128}, {155, 256, 128}, {206, 128, 64}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -160,7 +207,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     auto board = createBoard(image, BoardOptions{}, error);
     ASSERT_TRUE(board) << error;
     // Scramble every register the board has.
-    for (uint16_t a : {0x8000, 0x8001, 0xA000, 0xA001, 0xC000, 0xE000})
+    for (uint16_t a : {0x4100, 0x6000, 0x8000, 0x8001, 0x8002, 0x9000, 0x9004, 0xA000, 0xA001, 0xC000, 0xE000})
       for (uint8_t v : {0x00, 0x01, 0x00, 0x01, 0x00}) board->cpuWrite(a, v);
     board->cpuWrite(0x8000, 0x46);
     board->cpuWrite(0x8001, 0);

@@ -68,6 +68,32 @@ TEST(Mmc1Ram, PrgBankBitFourDisablesTheRam) {
   EXPECT_EQ(b->cpuRead(0x6123), 0x5A);
 }
 
+TEST(Mmc1aRam, PrgBankBitFourLeavesTheRamOn) {
+  auto b = board(155, 128, 128, true);
+  ASSERT_TRUE(b);
+  for (int bit = 0; bit < 5; ++bit) b->cpuWrite(0xE000, (0x10 >> bit) & 1);
+  EXPECT_TRUE(b->cpuDrives(0x6123));
+  b->cpuWrite(0x6123, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x6123), 0x5A);
+}
+
+TEST(Ss88006Ram, OffAtPowerOnThenEnabledAndWriteProtectedThrough9002) {
+  auto b = board(18, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x9002, 0x03);  // enabled, writable
+  b->cpuWrite(0x6000, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  b->cpuWrite(0x9002, 0x01);  // enabled, write-protected
+  EXPECT_TRUE(b->cpuDrives(0x7FFF));
+  b->cpuWrite(0x6000, 0x44);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  b->cpuWrite(0x9003, 0x00);  // the pair's other address is not the RAM control
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x9002, 0x02);  // disabled
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+}
+
 TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   const struct {
     unsigned mapper;
@@ -77,6 +103,7 @@ TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   } cases[] = {
       {0, false, false, false}, {0, true, true, true},   {2, true, true, true},
       {1, false, true, false},  {1, true, true, true},   {4, false, true, false},
+      {21, false, false, false}, {23, true, true, true},  {79, true, false, false}, {206, true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("mapper " + std::to_string(c.mapper) + (c.battery ? " with battery" : " without battery"));
