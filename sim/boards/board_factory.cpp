@@ -4,18 +4,26 @@
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
+#include "sim/boards/fme7_board.h"
+#include "sim/boards/g101_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
+#include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
 #include "sim/boards/namco108_board.h"
+#include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/rambo1_board.h"
 #include "sim/boards/ss88006_board.h"
+#include "sim/boards/tc0190_board.h"
+#include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
+#include "sim/boards/x1005_board.h"
 
 namespace sim {
 
@@ -30,9 +38,10 @@ std::string kib(size_t bytes) { return std::to_string(bytes / KiB) + " KiB"; }
 }  // namespace
 
 const char* supportedMappers() {
-  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 18 SS 88006, "
-         "21/22/23/25 VRC2/VRC4, 30 UNROM-512, 66 GxROM, 71 BF909x, 79 NINA-03/06, 87 74x139/74, 88 and 206 "
-         "Namco 108, 155 MMC1A";
+  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 9 MMC2, 10 MMC4, "
+         "18 SS 88006, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
+         "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
+         "210 Namco 175/340";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -134,6 +143,43 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 87:
       if (!(why = tooLarge("The mapper 87 latch", 32 * KiB, 32 * KiB)).empty()) return fail(why);
       board = std::make_unique<JalecoJf87Board>(image);
+      break;
+    case 210:
+      if (!(why = tooLarge("Namco 175/340", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Namco175340Board>(image);
+      break;
+    case 33:
+      if (!(why = tooLarge("TC0190", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Tc0190Board>(image);
+      break;
+    case 32:
+      if (!(why = tooLarge("G-101", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<G101Board>(image);
+      break;
+    case 64:
+      if (!(why = tooLarge("RAMBO-1", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Rambo1Board>(image);
+      break;
+    case 118:
+      if (!(why = tooLarge("TxSROM", 512 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<TxsromBoard>(image);
+      break;
+    case 9:
+    case 10: {
+      const bool mmc4 = image.mapper == 10;
+      if (prg < 32 * KiB) return fail("an MMC2/MMC4 board holds at least 32 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge(mmc4 ? "MMC4" : "MMC2", mmc4 ? 256 * KiB : 128 * KiB, 128 * KiB)).empty())
+        return fail(why);
+      board = std::make_unique<Mmc2Mmc4Board>(image, mmc4);
+      break;
+    }
+    case 69:
+      if (!(why = tooLarge("FME-7", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Fme7Board>(image);
+      break;
+    case 80:
+      if (!(why = tooLarge("X1-005", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<X1005Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

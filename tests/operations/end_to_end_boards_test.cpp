@@ -87,6 +87,10 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::addColumn<int>("prg");
   QTest::addColumn<int>("chr");
 
+  QTest::newRow("9 MMC2 128K/128K") << 9 << 0 << 128 * K << 128 * K;
+  QTest::newRow("9 MMC2 32K/32K") << 9 << 0 << 32 * K << 32 * K;
+  QTest::newRow("10 MMC4 256K/128K") << 10 << 0 << 256 * K << 128 * K;
+  QTest::newRow("10 MMC4 128K/64K") << 10 << 0 << 128 * K << 64 * K;
   QTest::newRow("18 SS 88006 512K/256K") << 18 << 0 << 512 * K << 256 * K;
   QTest::newRow("18 SS 88006 128K/128K") << 18 << 0 << 128 * K << 128 * K;
   QTest::newRow("21 VRC4a 256K/512K") << 21 << 1 << 256 * K << 512 * K;
@@ -102,18 +106,33 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("25 VRC4d 256K/256K") << 25 << 2 << 256 * K << 256 * K;
   QTest::newRow("25 VRC2c 128K/128K") << 25 << 3 << 128 * K << 128 * K;
   QTest::newRow("25 any wiring 256K/256K") << 25 << 0 << 256 * K << 256 * K;
+  QTest::newRow("32 G-101 256K/256K") << 32 << 0 << 256 * K << 256 * K;
+  QTest::newRow("32 G-101 one-screen board 128K/128K") << 32 << 1 << 128 * K << 128 * K;
+  QTest::newRow("33 TC0190 512K/256K") << 33 << 0 << 512 * K << 256 * K;
+  QTest::newRow("33 TC0190 128K/128K") << 33 << 0 << 128 * K << 128 * K;
+  QTest::newRow("64 RAMBO-1 256K/256K") << 64 << 0 << 256 * K << 256 * K;
+  QTest::newRow("64 RAMBO-1 128K/64K") << 64 << 0 << 128 * K << 64 * K;
+  QTest::newRow("69 FME-7 512K/256K") << 69 << 0 << 512 * K << 256 * K;
+  QTest::newRow("69 FME-7 128K/128K") << 69 << 0 << 128 * K << 128 * K;
   QTest::newRow("71 BF909x 256K") << 71 << 0 << 256 * K << 0;
   QTest::newRow("71 BF909x 64K") << 71 << 0 << 64 * K << 0;
   QTest::newRow("79 NINA-03/06 64K/64K") << 79 << 0 << 64 * K << 64 * K;
   QTest::newRow("79 NINA-03/06 32K/8K") << 79 << 0 << 32 * K << 8 * K;
+  QTest::newRow("80 X1-005 256K/256K") << 80 << 0 << 256 * K << 256 * K;
+  QTest::newRow("80 X1-005 128K/128K") << 80 << 0 << 128 * K << 128 * K;
   QTest::newRow("87 74x139/74 32K/32K") << 87 << 0 << 32 * K << 32 * K;
   QTest::newRow("87 74x139/74 16K/16K") << 87 << 0 << 16 * K << 16 * K;
   QTest::newRow("88 Namco 108 128K/128K") << 88 << 0 << 128 * K << 128 * K;
   QTest::newRow("88 Namco 108 32K/32K") << 88 << 0 << 32 * K << 32 * K;
+  QTest::newRow("118 TxSROM 512K/128K") << 118 << 0 << 512 * K << 128 * K;
+  QTest::newRow("118 TxSROM 128K/64K") << 118 << 0 << 128 * K << 64 * K;
   QTest::newRow("155 MMC1A 256K/128K") << 155 << 0 << 256 * K << 128 * K;
   QTest::newRow("155 MMC1A 32K/8K") << 155 << 0 << 32 * K << 8 * K;
   QTest::newRow("206 Namco 108 128K/64K") << 206 << 0 << 128 * K << 64 * K;
   QTest::newRow("206 Namco 108 32K/16K") << 206 << 0 << 32 * K << 16 * K;
+  QTest::newRow("210 Namco 175 512K/256K") << 210 << 1 << 512 * K << 256 * K;
+  QTest::newRow("210 Namco 340 256K/128K") << 210 << 2 << 256 * K << 128 * K;
+  QTest::newRow("210 either chip 128K/128K") << 210 << 0 << 128 * K << 128 * K;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
@@ -143,12 +162,15 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("prg");
   QTest::addColumn<int>("chr");
+  QTest::newRow("10 MMC4") << 10 << 0 << 256 * K << 128 * K;
   QTest::newRow("18 SS 88006") << 18 << 0 << 256 * K << 128 * K;
   QTest::newRow("21 VRC4a") << 21 << 1 << 256 * K << 256 * K;
   QTest::newRow("21 VRC4c") << 21 << 2 << 256 * K << 256 * K;
   QTest::newRow("22 VRC2a") << 22 << 0 << 128 * K << 128 * K;
   QTest::newRow("23 VRC4e") << 23 << 2 << 256 * K << 256 * K;
   QTest::newRow("25 VRC4b") << 25 << 1 << 256 * K << 256 * K;
+  QTest::newRow("69 FME-7") << 69 << 0 << 256 * K << 256 * K;
+  QTest::newRow("118 TxSROM") << 118 << 0 << 512 * K << 128 * K;
   QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
 }
 

@@ -183,6 +183,37 @@ const BankingCase kBankingCases[] = {
      {{0x1C00, K, 511 * K}, {0x0000, K, 3 * K}}},
     {"VRC2a_drops_chr_bit_0", 22, 128, 128, {{0xB000, 0x06}, {0xB002, 0x01}, {0xE001, 0x07}}, {},
      {{0x0000, K, 11 * K}, {0x1C00, K, 3 * K}}},
+    {"MMC2_last_three_banks_fixed", 9, 128, 128, {{0xA000, 5}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 104 * K}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}}, {}},
+    {"MMC2_power_on_latches_hold_FE", 9, 128, 128, {{0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}}, {},
+     {{0x0000, 0xFD8, 8 * K}, {0x1000, 0xFD8, 16 * K}}},
+    {"MMC4_16K_bank", 10, 256, 128, {{0xA000, 5}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"TC0190_prg_and_2K_1K_chr",
+     33,
+     512,
+     256,
+     {{0x8000, 5}, {0x8001, 7}, {0x8002, 3}, {0x8003, 9}, {0xA000, 20}, {0xA003, 255}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 496 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, 2 * K, 6 * K}, {0x0800, 2 * K, 18 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    {"G101_prg_mode_1", 32, 256, 256, {{0x8000, 5}, {0xA000, 9}, {0x9000, 2}, {0xB000, 7}, {0xB007, 200}},
+     {{0x8000, 8 * K, 240 * K}, {0xA000, 8 * K, 72 * K}, {0xC000, 8 * K, 40 * K}, {0xE000, 8 * K, 248 * K}},
+     {{0x0000, K, 7 * K}, {0x1C00, K, 200 * K}}},
+    {"RAMBO1_prg_mode_1", 64, 256, 256,
+     {{0x8000, 0x46}, {0x8001, 3}, {0x8000, 0x47}, {0x8001, 4}, {0x8000, 0x4F}, {0x8001, 5}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 24 * K}, {0xC000, 8 * K, 32 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"RAMBO1_1K_chr_mode", 64, 128, 256,
+     {{0x8000, 0}, {0x8001, 10}, {0x8000, 8}, {0x8001, 21}, {0x8000, 1}, {0x8001, 30}, {0x8000, 9}, {0x8001, 41},
+      {0x8000, 0x20}},
+     {}, {{0x0000, K, 10 * K}, {0x0400, K, 21 * K}, {0x0800, K, 30 * K}, {0x0C00, K, 41 * K}}},
+    {"Namco175_340_registers_cover_800_bytes", 210, 512, 256,
+     {{0xE000, 0x45}, {0xE800, 7}, {0xF000, 9}, {0x8000, 3}, {0xB800, 200}, {0x87FF, 4}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 72 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 4 * K}, {0x1C00, K, 200 * K}}},
+    {"FME7_prg_and_chr", 69, 512, 256,
+     {{0x8000, 9}, {0xA000, 0x3F}, {0x8000, 0x0A}, {0xA000, 2}, {0x8000, 0x0B}, {0xA000, 4}, {0x9FFF, 7},
+      {0xBFFF, 250}},
+     {{0x8000, 8 * K, 504 * K}, {0xA000, 8 * K, 16 * K}, {0xC000, 8 * K, 32 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x1C00, K, 250 * K}}},
     {"UNROM512_power_on", 30, 256, 0, {}, {{0x8000, 16 * K, 240 * K}, {0xC000, 16 * K, 240 * K}}, {}},
     {"UNROM512_bank_5", 30, 256, 0, {{0xC000, 0x05}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
 };
@@ -199,7 +230,9 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
   } boards[] = {{0, 32, 8}, {1, 256, 128}, {1, 512, 0}, {2, 256, 0}, {3, 32, 32},
                 {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}, {18, 512, 256}, {21, 256, 512},
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
-                {88, 128, 128}, {155, 256, 128}, {206, 128, 64}};
+                {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
+                {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
+                {210, 512, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -247,6 +280,37 @@ TEST(Mmc1, OnlyBitZeroOfEachWriteIsShiftedIn) {
   // 0x7E has bit 0 clear: five such writes load 0, the others' bits ignored.
   for (uint8_t v : {0x7F, 0x7E, 0x7F, 0x7E, 0x7E}) board->cpuWrite(0xE000, v);
   EXPECT_EQ(board->cpuRead(0x8000), image.prg[5 * 16 * K]);
+}
+
+// The MMC2/MMC4 CHR latches flip after the PPU reads certain addresses.
+TEST(Mmc2Mmc4, PpuReadsOfTheLatchAddressesSwitchTheChrBank) {
+  const struct {
+    unsigned mapper;
+    uint16_t read;
+    uint16_t probe;      // an address of the half whose latch is checked
+    bool switchesToFd;   // the FD register's bank shows afterwards
+  } cases[] = {
+      {9, 0x0FD8, 0x0000, true},  {9, 0x0FDF, 0x0000, false}, {9, 0x0FD7, 0x0000, false},
+      {10, 0x0FDF, 0x0000, true}, {9, 0x1FD8, 0x1000, true},  {9, 0x1FDF, 0x1000, true},
+      {10, 0x1FDC, 0x1000, true}, {9, 0x0FE8, 0x0000, false}, {9, 0x1FD8, 0x0000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mapper " + std::to_string(c.mapper) + " reading $" + std::to_string(c.read));
+    const InesImage image = syntheticImage(c.mapper, 128, 128);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    // FD banks 1 and 3, FE banks 2 and 4 (4 KiB).
+    for (const Write& w : std::vector<Write>{{0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}})
+      board->cpuWrite(w.address, w.value);
+    board->ppuRead(c.read);
+    const bool low = c.probe < 0x1000;
+    const size_t fd = (low ? 1 : 3) * 4 * K, fe = (low ? 2 : 4) * 4 * K;
+    EXPECT_EQ(board->ppuRead(uint16_t(c.probe + 5)), image.chr[(c.switchesToFd ? fd : fe) + 5]);
+    // And back: reading the FE tile restores the FE bank.
+    board->ppuRead(uint16_t((low ? 0x0FE8 : 0x1FE8)));
+    EXPECT_EQ(board->ppuRead(uint16_t(c.probe + 5)), image.chr[fe + 5]);
+  }
 }
 
 TEST(Mmc3, ChrRamTakesPpuWrites) {

@@ -94,6 +94,70 @@ TEST(Ss88006Ram, OffAtPowerOnThenEnabledAndWriteProtectedThrough9002) {
   EXPECT_FALSE(b->cpuDrives(0x6000));
 }
 
+TEST(Fme7Ram, CommandEightMapsRomRamOrNothingAt6000) {
+  const InesImage image = syntheticImage(69, 128, 128, true);
+  std::string error;
+  auto b = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  EXPECT_EQ(b->cpuRead(0x6003), image.prg[3]) << "PRG ROM bank 0 at power-on";
+  b->cpuWrite(0x8000, 8);
+  b->cpuWrite(0xA000, 0x05);
+  EXPECT_EQ(b->cpuRead(0x7FFF), image.prg[6 * 8 * 1024 - 1]);
+  b->cpuWrite(0x6000, 0x11);  // ROM: lost
+  b->cpuWrite(0xA000, 0x40);  // RAM mapped, not enabled: open bus
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x6000, 0x22);
+  b->cpuWrite(0xA000, 0xC0);  // RAM mapped and enabled
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00);
+  b->cpuWrite(0x6000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 8192u);
+}
+
+TEST(X1005Ram, ChipRamAnswersOnlyAfterA3) {
+  auto b = board(80, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x7F00));
+  b->cpuWrite(0x7EF8, 0xA3);
+  EXPECT_TRUE(b->cpuDrives(0x7F00));
+  b->cpuWrite(0x7F05, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x7F85), 0x5A) << "128 bytes, seen twice";
+  EXPECT_FALSE(b->cpuDrives(0x6000)) << "no RAM outside the chip";
+  b->cpuWrite(0x7EF9, 0xA2);  // the register's mirror, another value: off
+  EXPECT_FALSE(b->cpuDrives(0x7F05));
+  b->cpuWrite(0x7F05, 0x00);
+  b->cpuWrite(0x7EF9, 0xA3);
+  EXPECT_EQ(b->cpuRead(0x7F05), 0x5A);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 128u);
+}
+
+TEST(Namco175Ram, TwoKiBMirroredAndSwitchedByC000) {
+  InesImage image = syntheticImage(210, 128, 128, true);
+  for (unsigned submapper : {0u, 1u, 2u}) {
+    SCOPED_TRACE("submapper " + std::to_string(submapper));
+    image.submapper = submapper;
+    std::string error;
+    auto b = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(b) << error;
+    b->cpuWrite(0xC000, 0x01);
+    if (submapper == 2) {  // Namco 340: no RAM
+      EXPECT_FALSE(b->cpuDrives(0x6000));
+      EXPECT_EQ(b->batteryRam(), nullptr);
+      continue;
+    }
+    b->cpuWrite(0x6001, 0x77);
+    EXPECT_EQ(b->cpuRead(0x7801), 0x77);
+    b->cpuWrite(0xC7FF, 0x00);
+    EXPECT_FALSE(b->cpuDrives(0x6001));
+    ASSERT_NE(b->batteryRam(), nullptr);
+    EXPECT_EQ(b->batteryRam()->size(), 2048u);
+  }
+}
+
 TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   const struct {
     unsigned mapper;
@@ -104,6 +168,7 @@ TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
       {0, false, false, false}, {0, true, true, true},   {2, true, true, true},
       {1, false, true, false},  {1, true, true, true},   {4, false, true, false},
       {21, false, false, false}, {23, true, true, true},  {79, true, false, false}, {206, true, false, false},
+      {9, true, false, false},   {10, true, true, true},  {118, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("mapper " + std::to_string(c.mapper) + (c.battery ? " with battery" : " without battery"));
