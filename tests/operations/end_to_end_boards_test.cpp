@@ -74,6 +74,8 @@ class EndToEndBoardsTest : public QObject {
   void dumpGivesTheImageBack();
   void batteryRamRoundTrips_data();
   void batteryRamRoundTrips();
+  void ramSmallerThanAnySizeChoiceIsNotSaved_data();
+  void ramSmallerThanAnySizeChoiceIsNotSaved();
 };
 
 void EndToEndBoardsTest::initTestCase() {
@@ -209,6 +211,35 @@ void EndToEndBoardsTest::batteryRamRoundTrips() {
   reader.unmount();
   got = readAll(reader.savePath());
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
+}
+
+// The smallest RAM size the program offers is 8 KiB; boards whose save is
+// smaller deliver only their own bytes, and the run says so instead of
+// saving a file padded with zeros.
+void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("saveSize");
+  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128;
+  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
+}
+
+void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, saveSize);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(withSubmapper(syntheticImage(mapper, 128 * K, 128 * K, false, true, 5), submapper), {},
+                        syntheticSave(saveSize, 9), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, mapper, reader.path("ram.sav"), 128 * K, 128 * K, 8 * K);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(reader.path("ram.sav")));
 }
 
 QTEST_GUILESS_MAIN(EndToEndBoardsTest)
