@@ -95,6 +95,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("10 MMC4 128K/64K") << 10 << 0 << 128 * K << 64 * K;
   QTest::newRow("18 SS 88006 512K/256K") << 18 << 0 << 512 * K << 256 * K;
   QTest::newRow("18 SS 88006 128K/128K") << 18 << 0 << 128 * K << 128 * K;
+  QTest::newRow("19 Namco 163 512K/256K") << 19 << 0 << 512 * K << 256 * K;
+  QTest::newRow("19 Namco 163 128K/128K") << 19 << 0 << 128 * K << 128 * K;
   QTest::newRow("21 VRC4a 256K/512K") << 21 << 1 << 256 * K << 512 * K;
   QTest::newRow("21 VRC4c 128K/128K") << 21 << 2 << 128 * K << 128 * K;
   QTest::newRow("21 either wiring 256K/256K") << 21 << 0 << 256 * K << 256 * K;
@@ -166,6 +168,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::addColumn<int>("chr");
   QTest::newRow("10 MMC4") << 10 << 0 << 256 * K << 128 * K;
   QTest::newRow("18 SS 88006") << 18 << 0 << 256 * K << 128 * K;
+  QTest::newRow("19 Namco 163") << 19 << 0 << 256 * K << 256 * K;
   QTest::newRow("21 VRC4a") << 21 << 1 << 256 * K << 256 * K;
   QTest::newRow("21 VRC4c") << 21 << 2 << 256 * K << 256 * K;
   QTest::newRow("22 VRC2a") << 22 << 0 << 128 * K << 128 * K;

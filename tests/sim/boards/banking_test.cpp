@@ -209,6 +209,10 @@ const BankingCase kBankingCases[] = {
      {{0xE000, 0x45}, {0xE800, 7}, {0xF000, 9}, {0x8000, 3}, {0xB800, 200}, {0x87FF, 4}},
      {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 72 * K}, {0xE000, 8 * K, 504 * K}},
      {{0x0000, K, 4 * K}, {0x1C00, K, 200 * K}}},
+    {"Namco163_chr_E0_and_up_is_rom_only_with_E800_bits", 19, 512, 256,
+     {{0xE000, 0x45}, {0xE800, 0xC7}, {0xF000, 9}, {0x8000, 0xE3}, {0xB800, 0xFF}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 72 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 0xE3 * K}, {0x1C00, K, 255 * K}}},
     {"FME7_prg_and_chr", 69, 512, 256,
      {{0x8000, 9}, {0xA000, 0x3F}, {0x8000, 0x0A}, {0xA000, 2}, {0x8000, 0x0B}, {0xA000, 4}, {0x9FFF, 7},
       {0xBFFF, 250}},
@@ -232,7 +236,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
-                {210, 512, 256}};
+                {210, 512, 256}, {19, 512, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -311,6 +315,21 @@ TEST(Mmc2Mmc4, PpuReadsOfTheLatchAddressesSwitchTheChrBank) {
     board->ppuRead(uint16_t((low ? 0x0FE8 : 0x1FE8)));
     EXPECT_EQ(board->ppuRead(uint16_t(c.probe + 5)), image.chr[fe + 5]);
   }
+}
+
+TEST(Namco163, ChrBanksE0AndUpReadTheNametableRamWithoutE800Bits) {
+  const InesImage image = syntheticImage(19, 128, 256);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  board->cpuWrite(0x8000, 0xE0);   // PPU $0000
+  board->cpuWrite(0xB800, 0xE1);   // PPU $1C00
+  board->cpuWrite(0xE800, 0x80);   // ROM for the upper half only
+  EXPECT_EQ(board->ppuRead(0x0001), 0xFF);
+  EXPECT_EQ(board->ppuRead(0x1C01), image.chr[0xE1 * K + 1]);
+  board->cpuWrite(0xE800, 0x40);
+  EXPECT_EQ(board->ppuRead(0x0001), image.chr[0xE0 * K + 1]);
+  EXPECT_EQ(board->ppuRead(0x1C01), 0xFF);
 }
 
 TEST(Mmc3, ChrRamTakesPpuWrites) {

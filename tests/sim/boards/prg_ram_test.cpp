@@ -158,6 +158,36 @@ TEST(Namco175Ram, TwoKiBMirroredAndSwitchedByC000) {
   }
 }
 
+TEST(Namco163Ram, F800GuardsEachQuarterOfThePrgRam) {
+  auto b = board(19, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->cpuDrives(0x6000)) << "readable, but write-protected at power-on";
+  b->cpuWrite(0x6000, 0x11);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00);
+  b->cpuWrite(0xF800, 0x42);  // writes allowed except in $6800-$6FFF
+  for (uint16_t a : {0x6000, 0x6800, 0x7000, 0x7FFF}) b->cpuWrite(a, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  EXPECT_EQ(b->cpuRead(0x6800), 0x00);
+  EXPECT_EQ(b->cpuRead(0x7FFF), 0x22);
+  b->cpuWrite(0xFFFF, 0x50);  // bits 4-7 not 0100: all protected
+  b->cpuWrite(0x7000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x7000), 0x22);
+}
+
+TEST(Namco163Ram, InternalRamThroughThePortWithAutoIncrement) {
+  auto b = board(19, 128, 128, false);
+  ASSERT_TRUE(b);
+  b->cpuWrite(0xF800, 0x80 | 0x7E);  // address $7E, auto-increment
+  for (uint8_t v : {0xA1, 0xA2, 0xA3}) b->cpuWrite(0x4800, v);  // $7E, $7F, then wraps to $00
+  b->cpuWrite(0xF800, 0x7F);          // address $7F, no increment
+  EXPECT_EQ(b->cpuRead(0x4FFF), 0xA2);
+  EXPECT_EQ(b->cpuRead(0x4800), 0xA2);
+  b->cpuWrite(0xF800, 0x80);
+  EXPECT_EQ(b->cpuRead(0x4800), 0xA3);
+  EXPECT_EQ(b->cpuRead(0x4800), 0x00);
+  EXPECT_FALSE(b->cpuDrives(0x6000)) << "no PRG RAM without a battery";
+}
+
 TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   const struct {
     unsigned mapper;
