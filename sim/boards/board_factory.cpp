@@ -12,6 +12,7 @@
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
 #include "sim/boards/namco163_board.h"
 #include "sim/boards/namco175_340_board.h"
@@ -39,7 +40,7 @@ std::string kib(size_t bytes) { return std::to_string(bytes / KiB) + " KiB"; }
 }  // namespace
 
 const char* supportedMappers() {
-  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 9 MMC2, 10 MMC4, "
+  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 5 MMC5, 7 AxROM, 9 MMC2, 10 MMC4, "
          "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340";
@@ -144,6 +145,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 87:
       if (!(why = tooLarge("The mapper 87 latch", 32 * KiB, 32 * KiB)).empty()) return fail(why);
       board = std::make_unique<JalecoJf87Board>(image);
+      break;
+    case 5:
+      if (!(why = tooLarge("MMC5", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc5Board>(image);
       break;
     case 19:
       if (!(why = tooLarge("Namco 163", 512 * KiB, 256 * KiB)).empty()) return fail(why);

@@ -89,6 +89,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::addColumn<int>("prg");
   QTest::addColumn<int>("chr");
 
+  QTest::newRow("5 MMC5 1024K/1024K") << 5 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("5 MMC5 128K/128K") << 5 << 0 << 128 * K << 128 * K;
   QTest::newRow("9 MMC2 128K/128K") << 9 << 0 << 128 * K << 128 * K;
   QTest::newRow("9 MMC2 32K/32K") << 9 << 0 << 32 * K << 32 * K;
   QTest::newRow("10 MMC4 256K/128K") << 10 << 0 << 256 * K << 128 * K;
@@ -166,6 +168,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("prg");
   QTest::addColumn<int>("chr");
+  QTest::newRow("5 MMC5") << 5 << 0 << 512 * K << 256 * K;
   QTest::newRow("10 MMC4") << 10 << 0 << 256 * K << 128 * K;
   QTest::newRow("18 SS 88006") << 18 << 0 << 256 * K << 128 * K;
   QTest::newRow("19 Namco 163") << 19 << 0 << 256 * K << 256 * K;

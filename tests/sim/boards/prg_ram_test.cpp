@@ -188,6 +188,40 @@ TEST(Namco163Ram, InternalRamThroughThePortWithAutoIncrement) {
   EXPECT_FALSE(b->cpuDrives(0x6000)) << "no PRG RAM without a battery";
 }
 
+TEST(Mmc5Ram, WritesNeedBothProtectRegistersAndRamCanSitInTheRomWindows) {
+  auto b = board(5, 128, 128, true);
+  ASSERT_TRUE(b);
+  b->cpuWrite(0x6000, 0x11);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00) << "locked at power-on";
+  b->cpuWrite(0x5102, 2);
+  b->cpuWrite(0x6000, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00) << "one register is not enough";
+  b->cpuWrite(0x5103, 1);
+  b->cpuWrite(0x6000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33);
+  b->cpuWrite(0x5114, 0x00);  // RAM bank 0 at $8000 (mode 3)
+  EXPECT_EQ(b->cpuRead(0x8000), 0x33);
+  b->cpuWrite(0x9FFF, 0x44);
+  EXPECT_EQ(b->cpuRead(0x7FFF), 0x44);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 8192u);
+}
+
+TEST(Mmc5ExRam, CpuAccessDependsOnTheMode) {
+  auto b = board(5, 128, 128, false);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x5C00));
+  b->cpuWrite(0x5104, 2);
+  b->cpuWrite(0x5C10, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x5C10), 0x5A);
+  b->cpuWrite(0x5104, 3);     // read-only
+  b->cpuWrite(0x5C10, 0x00);
+  EXPECT_EQ(b->cpuRead(0x5C10), 0x5A);
+  b->cpuWrite(0x5205, 200);
+  b->cpuWrite(0x5206, 100);
+  EXPECT_EQ(b->cpuRead(0x5205) | b->cpuRead(0x5206) << 8, 20000);
+}
+
 TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   const struct {
     unsigned mapper;
