@@ -1,6 +1,7 @@
 #include "sim/boards/board_factory.h"
 
 #include "sim/boards/axrom_board.h"
+#include "sim/boards/bandai_fcg_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
@@ -41,7 +42,7 @@ std::string kib(size_t bytes) { return std::to_string(bytes / KiB) + " KiB"; }
 
 const char* supportedMappers() {
   return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 5 MMC5, 7 AxROM, 9 MMC2, 10 MMC4, "
-         "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
+         "16 Bandai FCG, 18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340";
 }
@@ -149,6 +150,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 5:
       if (!(why = tooLarge("MMC5", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
       board = std::make_unique<Mmc5Board>(image);
+      break;
+    case 16:
+      if (!(why = tooLarge("Bandai FCG", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<BandaiFcgBoard>(image);
       break;
     case 19:
       if (!(why = tooLarge("Namco 163", 512 * KiB, 256 * KiB)).empty()) return fail(why);

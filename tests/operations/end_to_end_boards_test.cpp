@@ -95,6 +95,9 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("9 MMC2 32K/32K") << 9 << 0 << 32 * K << 32 * K;
   QTest::newRow("10 MMC4 256K/128K") << 10 << 0 << 256 * K << 128 * K;
   QTest::newRow("10 MMC4 128K/64K") << 10 << 0 << 128 * K << 64 * K;
+  QTest::newRow("16 FCG-1/2 256K/256K") << 16 << 4 << 256 * K << 256 * K;
+  QTest::newRow("16 LZ93D50 256K/256K") << 16 << 5 << 256 * K << 256 * K;
+  QTest::newRow("16 either chip 128K/128K") << 16 << 0 << 128 * K << 128 * K;
   QTest::newRow("18 SS 88006 512K/256K") << 18 << 0 << 512 * K << 256 * K;
   QTest::newRow("18 SS 88006 128K/128K") << 18 << 0 << 128 * K << 128 * K;
   QTest::newRow("19 Namco 163 512K/256K") << 19 << 0 << 512 * K << 256 * K;

@@ -199,6 +199,9 @@ const BankingCase kBankingCases[] = {
     {"MMC5_chr_set_B_when_written_last", 5, 128, 256,
      {{0x5101, 3}, {0x5120, 7}, {0x5128, 20}, {0x5129, 21}, {0x512B, 23}}, {},
      {{0x0000, K, 20 * K}, {0x0400, K, 21 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 23 * K}}},
+    {"BandaiFcg_either_range_registers", 16, 256, 256,
+     {{0x6008, 3}, {0x8007, 200}, {0x600F, 0}, {0x7FF1, 9}},
+     {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 240 * K}}, {{0x1C00, K, 200 * K}, {0x0400, K, 9 * K}}},
     {"MMC2_last_three_banks_fixed", 9, 128, 128, {{0xA000, 5}},
      {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 104 * K}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}}, {}},
     {"MMC2_power_on_latches_hold_FE", 9, 128, 128, {{0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}}, {},
@@ -252,7 +255,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
-                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}};
+                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -346,6 +349,26 @@ TEST(Namco163, ChrBanksE0AndUpReadTheNametableRamWithoutE800Bits) {
   board->cpuWrite(0xE800, 0x40);
   EXPECT_EQ(board->ppuRead(0x0001), image.chr[0xE0 * K + 1]);
   EXPECT_EQ(board->ppuRead(0x1C01), 0xFF);
+}
+
+TEST(BandaiFcg, EachChipDecodesOnlyItsRange) {
+  InesImage image = syntheticImage(16, 256, 128);
+  const struct {
+    unsigned submapper;
+    bool low, high;
+  } chips[] = {{4, true, false}, {5, false, true}, {0, true, true}};
+  for (const auto& chip : chips) {
+    SCOPED_TRACE("submapper " + std::to_string(chip.submapper));
+    image.submapper = chip.submapper;
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->cpuWrite(0x6008, 3);
+    EXPECT_EQ(board->cpuRead(0x8000), image.prg[(chip.low ? 3 : 0) * 16 * K]);
+    board->cpuWrite(0xFFF8, 5);
+    EXPECT_EQ(board->cpuRead(0x8000), image.prg[(chip.high ? 5 : chip.low ? 3 : 0) * 16 * K]);
+    EXPECT_FALSE(board->cpuDrives(0x6000));
+  }
 }
 
 TEST(Mmc3, ChrRamTakesPpuWrites) {
