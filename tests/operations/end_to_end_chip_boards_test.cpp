@@ -65,7 +65,7 @@ QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2
 
 }  // namespace
 
-class EndToEndBoardsTest : public QObject {
+class EndToEndChipBoardsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -78,12 +78,12 @@ class EndToEndBoardsTest : public QObject {
   void ramSmallerThanAnySizeChoiceIsNotSaved();
 };
 
-void EndToEndBoardsTest::initTestCase() {
+void EndToEndChipBoardsTest::initTestCase() {
   QString why;
   if (!VirtualReader::available(&why)) QSKIP(qPrintable(why));
 }
 
-void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
+void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("prg");
@@ -144,7 +144,7 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("210 either chip 128K/128K") << 210 << 0 << 128 * K << 128 * K;
 }
 
-void EndToEndBoardsTest::dumpGivesTheImageBack() {
+void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, prg);
@@ -166,7 +166,7 @@ void EndToEndBoardsTest::dumpGivesTheImageBack() {
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
 }
 
-void EndToEndBoardsTest::batteryRamRoundTrips_data() {
+void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("prg");
@@ -185,7 +185,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
 }
 
-void EndToEndBoardsTest::batteryRamRoundTrips() {
+void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, prg);
@@ -225,7 +225,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips() {
 // The smallest RAM size the program offers is 8 KiB; boards whose save is
 // smaller deliver only their own bytes, and the run says so instead of
 // saving a file padded with zeros.
-void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
+void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("saveSize");
@@ -233,7 +233,7 @@ void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
   QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
 }
 
-void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
+void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, saveSize);
@@ -251,5 +251,5 @@ void EndToEndBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
   QVERIFY(!QFile::exists(reader.path("ram.sav")));
 }
 
-QTEST_GUILESS_MAIN(EndToEndBoardsTest)
-#include "end_to_end_boards_test.moc"
+QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)
+#include "end_to_end_chip_boards_test.moc"
