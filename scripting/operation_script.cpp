@@ -2,6 +2,7 @@
 
 #include <sqstdio.h>
 
+#include <QFileInfo>
 #include <QObject>
 
 #include "device/bus_commands.h"
@@ -127,8 +128,20 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
   }
 }
 
+// Scripts of one chip family share code in a file beside them, which they
+// load with dofile(mapper_dir + "name.nut"); mapper_dir ends in '/'.
+static void setMapperDir(HSQUIRRELVM v, const QString& scriptPath) {
+  const QByteArray dir = (QFileInfo(scriptPath).absolutePath() + "/").toLocal8Bit();
+  sq_pushroottable(v);
+  sq_pushstring(v, "mapper_dir", -1);
+  sq_pushstring(v, dir.constData(), -1);
+  sq_newslot(v, -3, SQFalse);
+  sq_pop(v, 1);
+}
+
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
   const QByteArray path = worker->scriptPath.toLocal8Bit();
+  setMapperDir(v, worker->scriptPath);
   if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
     emit worker->log(QObject::tr("dump core script error\n"));
     return false;

@@ -1,14 +1,32 @@
 #include "sim/boards/board_factory.h"
 
 #include "sim/boards/axrom_board.h"
+#include "sim/boards/bandai_fcg_board.h"
+#include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
+#include "sim/boards/fme7_board.h"
+#include "sim/boards/g101_board.h"
 #include "sim/boards/gxrom_board.h"
+#include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/mmc1_board.h"
+#include "sim/boards/mmc1a_board.h"
+#include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/mmc5_board.h"
+#include "sim/boards/namco108_board.h"
+#include "sim/boards/namco163_board.h"
+#include "sim/boards/namco175_340_board.h"
+#include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/rambo1_board.h"
+#include "sim/boards/ss88006_board.h"
+#include "sim/boards/tc0190_board.h"
+#include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
+#include "sim/boards/vrc2_vrc4_board.h"
+#include "sim/boards/x1005_board.h"
 
 namespace sim {
 
@@ -38,8 +56,10 @@ BusConflicts busConflictsOf(const InesImage& image) {
 }  // namespace
 
 const char* supportedMappers() {
-  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 30 UNROM-512, "
-         "66 GxROM";
+  return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 5 MMC5, 7 AxROM, 9 MMC2, 10 MMC4, "
+         "16 Bandai FCG, 18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
+         "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
+         "210 Namco 175/340";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -55,6 +75,14 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
   auto prgBetween = [&](size_t low, size_t high) {
     return isPowerOfTwo(prg) && prg >= low && prg <= high;
   };
+  // The largest PRG and CHR a board's chip reaches; an empty error when the
+  // image fits.
+  auto tooLarge = [&](const char* chip, size_t prgMax, size_t chrMax) -> std::string {
+    if (prg > prgMax) return std::string(chip) + " reaches at most " + kib(prgMax) + " of PRG, the image has " + kib(prg);
+    if (chr > chrMax) return std::string(chip) + " reaches at most " + kib(chrMax) + " of CHR, the image has " + kib(chr);
+    return std::string();
+  };
+  std::string why;
 
   if (prg == 0) return fail("the image holds no PRG");
   if (options.flash && image.mapper != 0 && image.mapper != 30)
@@ -95,6 +123,93 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       break;
     case 66:
       board = std::make_unique<GxromBoard>(image, batteryRamSize, busConflictsOf(image));
+      break;
+    case 155:
+      if (!(why = tooLarge("MMC1A", 256 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc1aBoard>(image);
+      break;
+    case 88:
+    case 206:
+      if (!(why = tooLarge("Namco 108", 128 * KiB, image.mapper == 88 ? 128 * KiB : 64 * KiB)).empty())
+        return fail(why);
+      board = std::make_unique<Namco108Board>(image, image.mapper == 88);
+      break;
+    case 79:
+      if (!(why = tooLarge("NINA-03/06", 64 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<NinaBoard>(image);
+      break;
+    case 21:
+    case 22:
+    case 23:
+    case 25: {
+      VrcWiring wiring;
+      if (!vrcWiring(image.mapper, image.submapper, wiring))
+        return fail("no VRC2/VRC4 wiring has submapper " + std::to_string(image.submapper));
+      const size_t chrMax = wiring.vrc4 ? 512 * KiB : wiring.chrShift ? 128 * KiB : 256 * KiB;
+      if (!(why = tooLarge(wiring.vrc4 ? "VRC4" : "VRC2", 256 * KiB, chrMax)).empty()) return fail(why);
+      board = std::make_unique<Vrc2Vrc4Board>(image, wiring);
+      break;
+    }
+    case 18:
+      if (!(why = tooLarge("SS 88006", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Ss88006Board>(image);
+      break;
+    case 71:
+      if (!(why = tooLarge("BF909x", 256 * KiB, 8 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Bf909xBoard>(image);
+      break;
+    case 87:
+      if (!(why = tooLarge("The mapper 87 latch", 32 * KiB, 32 * KiB)).empty()) return fail(why);
+      board = std::make_unique<JalecoJf87Board>(image);
+      break;
+    case 5:
+      if (!(why = tooLarge("MMC5", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc5Board>(image);
+      break;
+    case 16:
+      if (!(why = tooLarge("Bandai FCG", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<BandaiFcgBoard>(image);
+      break;
+    case 19:
+      if (!(why = tooLarge("Namco 163", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Namco163Board>(image);
+      break;
+    case 210:
+      if (!(why = tooLarge("Namco 175/340", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Namco175340Board>(image);
+      break;
+    case 33:
+      if (!(why = tooLarge("TC0190", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Tc0190Board>(image);
+      break;
+    case 32:
+      if (!(why = tooLarge("G-101", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<G101Board>(image);
+      break;
+    case 64:
+      if (!(why = tooLarge("RAMBO-1", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Rambo1Board>(image);
+      break;
+    case 118:
+      if (!(why = tooLarge("TxSROM", 512 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<TxsromBoard>(image);
+      break;
+    case 9:
+    case 10: {
+      const bool mmc4 = image.mapper == 10;
+      if (prg < 32 * KiB) return fail("an MMC2/MMC4 board holds at least 32 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge(mmc4 ? "MMC4" : "MMC2", mmc4 ? 256 * KiB : 128 * KiB, 128 * KiB)).empty())
+        return fail(why);
+      board = std::make_unique<Mmc2Mmc4Board>(image, mmc4);
+      break;
+    }
+    case 69:
+      if (!(why = tooLarge("FME-7", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Fme7Board>(image);
+      break;
+    case 80:
+      if (!(why = tooLarge("X1-005", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<X1005Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

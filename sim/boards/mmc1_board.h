@@ -30,9 +30,11 @@ class Mmc1Board : public RomBoard {
   void writeRegister(uint16_t address, uint8_t value) override;
   bool ramEnabled() const override { return !(prgBank_ & 0x10); }
 
- private:
   bool surom() const { return prgSize() > 0x40000; }
+  uint8_t control() const { return control_; }
+  uint8_t prgBank() const { return prgBank_; }
 
+ private:
   uint8_t shift_ = 0;
   unsigned shiftCount_ = 0;
   uint8_t control_ = 0x0C;

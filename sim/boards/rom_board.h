@@ -43,6 +43,10 @@ class RomBoard : public Board {
 
   size_t prgSize() const { return prg_.size(); }
   size_t chrSize() const { return chr_.size(); }
+  // For boards that map PRG ROM or RAM outside the frame above ($6000 ROM
+  // banks, RAM inside the mapper chip).
+  const std::vector<uint8_t>& prgRom() const { return prg_; }
+  std::vector<uint8_t>& prgRam() { return prgRam_; }
 
  private:
   bool hasRam() const { return !prgRam_.empty(); }

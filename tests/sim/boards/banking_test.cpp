@@ -142,6 +142,105 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 0}, {0x8001, 8}, {0x8000, 2}, {0x8001, 20}, {0x8000, 5}, {0x8001, 30}, {0x8000, 0x80}},
      {},
      {{0x1000, 2 * K, 8 * K}, {0x0000, K, 20 * K}, {0x0C00, K, 30 * K}}},
+    {"MMC1A_bit4_sends_bit3_to_A17_mode3", 155, 256, 128, mmc1(0xE000, 0x12),
+     {{0x8000, 16 * K, 32 * K}, {0xC000, 16 * K, 112 * K}}, {}},
+    {"MMC1A_bit4_upper_half_mode3", 155, 256, 128, mmc1(0xE000, 0x1A),
+     {{0x8000, 16 * K, 160 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"MMC1A_bit4_upper_half_mode2", 155, 256, 128, concat({mmc1(0x8000, 0x08), mmc1(0xE000, 0x1B)}),
+     {{0x8000, 16 * K, 128 * K}, {0xC000, 16 * K, 176 * K}}, {}},
+    {"MMC1A_without_bit4_banks_like_MMC1B", 155, 256, 128, mmc1(0xE000, 0x0A),
+     {{0x8000, 16 * K, 160 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"Namco108_power_on", 206, 128, 64, {},
+     {{0x8000, 8 * K, 0}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}}, {{0x0000, 2 * K, 0}}},
+    {"Namco108_prg_and_chr",
+     206,
+     128,
+     64,
+     {{0x8000, 6}, {0x8001, 3}, {0x8000, 7}, {0x8001, 5}, {0x8000, 0}, {0x8001, 9}, {0x8000, 1}, {0x8001, 12},
+      {0x8000, 2}, {0x8001, 20}, {0x8000, 5}, {0x8001, 63}},
+     {{0x8000, 8 * K, 24 * K}, {0xA000, 8 * K, 40 * K}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}},
+     {{0x0000, 2 * K, 8 * K}, {0x0800, 2 * K, 12 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 63 * K}}},
+    {"Namco108_no_modes_no_registers_above_9FFF", 206, 128, 64,
+     {{0x8000, 0xC6}, {0x8001, 4}, {0xA000, 7}, {0xA001, 9}, {0xC000, 6}, {0xE001, 1}},
+     {{0x8000, 8 * K, 32 * K}, {0xA000, 8 * K, 0}, {0xC000, 8 * K, 112 * K}}, {{0x0000, 2 * K, 0}}},
+    {"Mapper88_chr_A16_follows_ppu_A12", 88, 128, 128, {{0x8000, 0}, {0x8001, 0x48}, {0x8000, 2}, {0x8001, 5}}, {},
+     {{0x0000, 2 * K, 8 * K}, {0x1000, K, 69 * K}}},
+    {"NINA_power_on", 79, 64, 64, {}, {{0x8000, 32 * K, 32 * K}}, {{0x0000, 8 * K, 56 * K}}},
+    {"NINA_latch_where_address_and_E100_is_4100", 79, 64, 64, {{0x5100, 0x09}, {0x4200, 0x02}, {0x8000, 0x03}},
+     {{0x8000, 32 * K, 32 * K}}, {{0x0000, 8 * K, 8 * K}}},
+    {"NINA_prg_0_chr_6", 79, 64, 64, {{0x4100, 0x06}}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 48 * K}}},
+    {"Mapper87_swapped_data_bits", 87, 32, 32, {{0x6000, 0x01}}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 16 * K}}},
+    {"Mapper87_latch_through_7FFF", 87, 32, 32, {{0x7FFF, 0x02}, {0x8000, 0x03}}, {}, {{0x0000, 8 * K, 8 * K}}},
+    {"BF909x_bank_at_C000_only", 71, 256, 0, {{0xC000, 3}, {0x8000, 7}, {0x9000, 0x10}},
+     {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"SS88006_nibble_pairs",
+     18,
+     512,
+     256,
+     {{0x8000, 5}, {0x8001, 2}, {0x8002, 1}, {0x9000, 0xF}, {0x9001, 1}, {0xA000, 4}, {0xA001, 1},
+      {0xD002, 0xF}, {0xD003, 0xF}},
+     {{0x8000, 8 * K, 296 * K}, {0xA000, 8 * K, 8 * K}, {0xC000, 8 * K, 248 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    {"VRC4_swap_mode", 21, 256, 128, {{0x8000, 5}, {0xA000, 9}, {0x9004, 0x02}},
+     {{0x8000, 8 * K, 240 * K}, {0xA000, 8 * K, 72 * K}, {0xC000, 8 * K, 40 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"VRC4_nine_bit_chr_bank", 25, 128, 512, {{0xE005, 0x0F}, {0xE00F, 0x1F}, {0xB000, 3}}, {},
+     {{0x1C00, K, 511 * K}, {0x0000, K, 3 * K}}},
+    {"VRC2a_drops_chr_bit_0", 22, 128, 128, {{0xB000, 0x06}, {0xB002, 0x01}, {0xE001, 0x07}}, {},
+     {{0x0000, K, 11 * K}, {0x1C00, K, 3 * K}}},
+    {"MMC5_power_on_mode3_last_bank", 5, 1024, 256, {}, {{0xE000, 8 * K, 1016 * K}}, {}},
+    {"MMC5_prg_mode0_32K", 5, 1024, 256, {{0x5100, 0}, {0x5117, 0x27}}, {{0x8000, 32 * K, 288 * K}}, {}},
+    {"MMC5_prg_mode1_16K", 5, 1024, 256, {{0x5100, 1}, {0x5115, 0x8B}, {0x5117, 0x11}},
+     {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 128 * K}}, {}},
+    {"MMC5_prg_mode2", 5, 1024, 256, {{0x5100, 2}, {0x5115, 0x85}, {0x5116, 0x93}, {0x5117, 0x7F}},
+     {{0x8000, 16 * K, 32 * K}, {0xC000, 8 * K, 152 * K}, {0xE000, 8 * K, 1016 * K}}, {}},
+    {"MMC5_prg_mode3", 5, 1024, 256, {{0x5114, 0x81}, {0x5115, 0x82}, {0x5116, 0xFF}, {0x5117, 0x04}},
+     {{0x8000, 8 * K, 8 * K}, {0xA000, 8 * K, 16 * K}, {0xC000, 8 * K, 1016 * K}, {0xE000, 8 * K, 32 * K}}, {}},
+    {"MMC5_chr_1K_with_upper_bits", 5, 128, 1024,
+     {{0x5101, 3}, {0x5130, 3}, {0x5120, 0xFF}, {0x5130, 1}, {0x5127, 0x05}}, {},
+     {{0x0000, K, 1023 * K}, {0x1C00, K, 261 * K}}},
+    {"MMC5_chr_8K_and_4K", 5, 128, 256, {{0x5101, 1}, {0x5123, 3}, {0x5127, 9}}, {},
+     {{0x0000, 4 * K, 12 * K}, {0x1000, 4 * K, 36 * K}}},
+    {"MMC5_chr_set_B_when_written_last", 5, 128, 256,
+     {{0x5101, 3}, {0x5120, 7}, {0x5128, 20}, {0x5129, 21}, {0x512B, 23}}, {},
+     {{0x0000, K, 20 * K}, {0x0400, K, 21 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 23 * K}}},
+    {"BandaiFcg_either_range_registers", 16, 256, 256,
+     {{0x6008, 3}, {0x8007, 200}, {0x600F, 0}, {0x7FF1, 9}},
+     {{0x8000, 16 * K, 48 * K}, {0xC000, 16 * K, 240 * K}}, {{0x1C00, K, 200 * K}, {0x0400, K, 9 * K}}},
+    {"MMC2_last_three_banks_fixed", 9, 128, 128, {{0xA000, 5}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 104 * K}, {0xC000, 8 * K, 112 * K}, {0xE000, 8 * K, 120 * K}}, {}},
+    {"MMC2_power_on_latches_hold_FE", 9, 128, 128, {{0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}}, {},
+     {{0x0000, 0xFD8, 8 * K}, {0x1000, 0xFD8, 16 * K}}},
+    {"MMC4_16K_bank", 10, 256, 128, {{0xA000, 5}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"TC0190_prg_and_2K_1K_chr",
+     33,
+     512,
+     256,
+     {{0x8000, 5}, {0x8001, 7}, {0x8002, 3}, {0x8003, 9}, {0xA000, 20}, {0xA003, 255}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 496 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, 2 * K, 6 * K}, {0x0800, 2 * K, 18 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    {"G101_prg_mode_1", 32, 256, 256, {{0x8000, 5}, {0xA000, 9}, {0x9000, 2}, {0xB000, 7}, {0xB007, 200}},
+     {{0x8000, 8 * K, 240 * K}, {0xA000, 8 * K, 72 * K}, {0xC000, 8 * K, 40 * K}, {0xE000, 8 * K, 248 * K}},
+     {{0x0000, K, 7 * K}, {0x1C00, K, 200 * K}}},
+    {"RAMBO1_prg_mode_1", 64, 256, 256,
+     {{0x8000, 0x46}, {0x8001, 3}, {0x8000, 0x47}, {0x8001, 4}, {0x8000, 0x4F}, {0x8001, 5}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 24 * K}, {0xC000, 8 * K, 32 * K}, {0xE000, 8 * K, 248 * K}}, {}},
+    {"RAMBO1_1K_chr_mode", 64, 128, 256,
+     {{0x8000, 0}, {0x8001, 10}, {0x8000, 8}, {0x8001, 21}, {0x8000, 1}, {0x8001, 30}, {0x8000, 9}, {0x8001, 41},
+      {0x8000, 0x20}},
+     {}, {{0x0000, K, 10 * K}, {0x0400, K, 21 * K}, {0x0800, K, 30 * K}, {0x0C00, K, 41 * K}}},
+    {"Namco175_340_registers_cover_800_bytes", 210, 512, 256,
+     {{0xE000, 0x45}, {0xE800, 7}, {0xF000, 9}, {0x8000, 3}, {0xB800, 200}, {0x87FF, 4}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 72 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 4 * K}, {0x1C00, K, 200 * K}}},
+    {"Namco163_chr_E0_and_up_is_rom_only_with_E800_bits", 19, 512, 256,
+     {{0xE000, 0x45}, {0xE800, 0xC7}, {0xF000, 9}, {0x8000, 0xE3}, {0xB800, 0xFF}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 72 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, K, 0xE3 * K}, {0x1C00, K, 255 * K}}},
+    {"FME7_prg_and_chr", 69, 512, 256,
+     {{0x8000, 9}, {0xA000, 0x3F}, {0x8000, 0x0A}, {0xA000, 2}, {0x8000, 0x0B}, {0xA000, 4}, {0x9FFF, 7},
+      {0xBFFF, 250}},
+     {{0x8000, 8 * K, 504 * K}, {0xA000, 8 * K, 16 * K}, {0xC000, 8 * K, 32 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x1C00, K, 250 * K}}},
     {"UNROM512_power_on", 30, 256, 0, {}, {{0x8000, 16 * K, 240 * K}, {0xC000, 16 * K, 240 * K}}, {}},
     {"UNROM512_bank_5", 30, 256, 0, {{0xC000, 0x05}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
 };
@@ -156,7 +255,11 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     unsigned mapper;
     size_t prgKiB, chrKiB;
   } boards[] = {{0, 32, 8}, {1, 256, 128}, {1, 512, 0}, {2, 256, 0}, {3, 32, 32},
-                {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}};
+                {4, 512, 256}, {7, 256, 0}, {30, 512, 0}, {66, 128, 32}, {18, 512, 256}, {21, 256, 512},
+                {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
+                {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
+                {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
+                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -164,7 +267,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     auto board = createBoard(image, BoardOptions{}, error);
     ASSERT_TRUE(board) << error;
     // Scramble every register the board has.
-    for (uint16_t a : {0x8000, 0x8001, 0xA000, 0xA001, 0xC000, 0xE000})
+    for (uint16_t a : {0x4100, 0x6000, 0x8000, 0x8001, 0x8002, 0x9000, 0x9004, 0xA000, 0xA001, 0xC000, 0xE000})
       for (uint8_t v : {0x00, 0x01, 0x00, 0x01, 0x00}) board->cpuWrite(a, v);
     board->cpuWrite(0x8000, 0x46);
     board->cpuWrite(0x8001, 0);
@@ -204,6 +307,72 @@ TEST(Mmc1, OnlyBitZeroOfEachWriteIsShiftedIn) {
   // 0x7E has bit 0 clear: five such writes load 0, the others' bits ignored.
   for (uint8_t v : {0x7F, 0x7E, 0x7F, 0x7E, 0x7E}) board->cpuWrite(0xE000, v);
   EXPECT_EQ(board->cpuRead(0x8000), image.prg[5 * 16 * K]);
+}
+
+// The MMC2/MMC4 CHR latches flip after the PPU reads certain addresses.
+TEST(Mmc2Mmc4, PpuReadsOfTheLatchAddressesSwitchTheChrBank) {
+  const struct {
+    unsigned mapper;
+    uint16_t read;
+    uint16_t probe;      // an address of the half whose latch is checked
+    bool switchesToFd;   // the FD register's bank shows afterwards
+  } cases[] = {
+      {9, 0x0FD8, 0x0000, true},  {9, 0x0FDF, 0x0000, false}, {9, 0x0FD7, 0x0000, false},
+      {10, 0x0FDF, 0x0000, true}, {9, 0x1FD8, 0x1000, true},  {9, 0x1FDF, 0x1000, true},
+      {10, 0x1FDC, 0x1000, true}, {9, 0x0FE8, 0x0000, false}, {9, 0x1FD8, 0x0000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mapper " + std::to_string(c.mapper) + " reading $" + std::to_string(c.read));
+    const InesImage image = syntheticImage(c.mapper, 128, 128);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    // FD banks 1 and 3, FE banks 2 and 4 (4 KiB).
+    for (const Write& w : std::vector<Write>{{0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}})
+      board->cpuWrite(w.address, w.value);
+    board->ppuRead(c.read);
+    const bool low = c.probe < 0x1000;
+    const size_t fd = (low ? 1 : 3) * 4 * K, fe = (low ? 2 : 4) * 4 * K;
+    EXPECT_EQ(board->ppuRead(uint16_t(c.probe + 5)), image.chr[(c.switchesToFd ? fd : fe) + 5]);
+    // And back: reading the FE tile restores the FE bank.
+    board->ppuRead(uint16_t((low ? 0x0FE8 : 0x1FE8)));
+    EXPECT_EQ(board->ppuRead(uint16_t(c.probe + 5)), image.chr[fe + 5]);
+  }
+}
+
+TEST(Namco163, ChrBanksE0AndUpReadTheNametableRamWithoutE800Bits) {
+  const InesImage image = syntheticImage(19, 128, 256);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  board->cpuWrite(0x8000, 0xE0);   // PPU $0000
+  board->cpuWrite(0xB800, 0xE1);   // PPU $1C00
+  board->cpuWrite(0xE800, 0x80);   // ROM for the upper half only
+  EXPECT_EQ(board->ppuRead(0x0001), 0xFF);
+  EXPECT_EQ(board->ppuRead(0x1C01), image.chr[0xE1 * K + 1]);
+  board->cpuWrite(0xE800, 0x40);
+  EXPECT_EQ(board->ppuRead(0x0001), image.chr[0xE0 * K + 1]);
+  EXPECT_EQ(board->ppuRead(0x1C01), 0xFF);
+}
+
+TEST(BandaiFcg, EachChipDecodesOnlyItsRange) {
+  InesImage image = syntheticImage(16, 256, 128);
+  const struct {
+    unsigned submapper;
+    bool low, high;
+  } chips[] = {{4, true, false}, {5, false, true}, {0, true, true}};
+  for (const auto& chip : chips) {
+    SCOPED_TRACE("submapper " + std::to_string(chip.submapper));
+    image.submapper = chip.submapper;
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->cpuWrite(0x6008, 3);
+    EXPECT_EQ(board->cpuRead(0x8000), image.prg[(chip.low ? 3 : 0) * 16 * K]);
+    board->cpuWrite(0xFFF8, 5);
+    EXPECT_EQ(board->cpuRead(0x8000), image.prg[(chip.high ? 5 : chip.low ? 3 : 0) * 16 * K]);
+    EXPECT_FALSE(board->cpuDrives(0x6000));
+  }
 }
 
 TEST(Mmc3, ChrRamTakesPpuWrites) {

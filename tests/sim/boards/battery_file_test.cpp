@@ -125,11 +125,11 @@ TEST(Cartridge, BoardsWithoutBatteryKeepNoFile) {
 
 TEST(Cartridge, OpenErrorsAreOneLineNamingTheImage) {
   TemporaryDirectory dir;
-  const std::string path = dir.file("mmc5.nes");
-  writeFile(path, testing::inesFile(testing::syntheticImage(5, 128, 128)));
+  const std::string path = dir.file("nanjing.nes");
+  writeFile(path, testing::inesFile(testing::syntheticImage(163, 128, 128)));
   std::string error;
   EXPECT_FALSE(Cartridge::open(path, BoardOptions{}, error));
-  EXPECT_EQ(error.rfind(path + ": mapper 5", 0), 0u) << error;
+  EXPECT_EQ(error.rfind(path + ": mapper 163", 0), 0u) << error;
 }
 
 TEST(BatteryFile, AFailedSaveReportsAndKeepsTheOldFile) {

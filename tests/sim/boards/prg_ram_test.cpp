@@ -68,6 +68,160 @@ TEST(Mmc1Ram, PrgBankBitFourDisablesTheRam) {
   EXPECT_EQ(b->cpuRead(0x6123), 0x5A);
 }
 
+TEST(Mmc1aRam, PrgBankBitFourLeavesTheRamOn) {
+  auto b = board(155, 128, 128, true);
+  ASSERT_TRUE(b);
+  for (int bit = 0; bit < 5; ++bit) b->cpuWrite(0xE000, (0x10 >> bit) & 1);
+  EXPECT_TRUE(b->cpuDrives(0x6123));
+  b->cpuWrite(0x6123, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x6123), 0x5A);
+}
+
+TEST(Ss88006Ram, OffAtPowerOnThenEnabledAndWriteProtectedThrough9002) {
+  auto b = board(18, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x9002, 0x03);  // enabled, writable
+  b->cpuWrite(0x6000, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  b->cpuWrite(0x9002, 0x01);  // enabled, write-protected
+  EXPECT_TRUE(b->cpuDrives(0x7FFF));
+  b->cpuWrite(0x6000, 0x44);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  b->cpuWrite(0x9003, 0x00);  // the pair's other address is not the RAM control
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x9002, 0x02);  // disabled
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+}
+
+TEST(Fme7Ram, CommandEightMapsRomRamOrNothingAt6000) {
+  const InesImage image = syntheticImage(69, 128, 128, true);
+  std::string error;
+  auto b = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  EXPECT_EQ(b->cpuRead(0x6003), image.prg[3]) << "PRG ROM bank 0 at power-on";
+  b->cpuWrite(0x8000, 8);
+  b->cpuWrite(0xA000, 0x05);
+  EXPECT_EQ(b->cpuRead(0x7FFF), image.prg[6 * 8 * 1024 - 1]);
+  b->cpuWrite(0x6000, 0x11);  // ROM: lost
+  b->cpuWrite(0xA000, 0x40);  // RAM mapped, not enabled: open bus
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x6000, 0x22);
+  b->cpuWrite(0xA000, 0xC0);  // RAM mapped and enabled
+  EXPECT_TRUE(b->cpuDrives(0x6000));
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00);
+  b->cpuWrite(0x6000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 8192u);
+}
+
+TEST(X1005Ram, ChipRamAnswersOnlyAfterA3) {
+  auto b = board(80, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x7F00));
+  b->cpuWrite(0x7EF8, 0xA3);
+  EXPECT_TRUE(b->cpuDrives(0x7F00));
+  b->cpuWrite(0x7F05, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x7F85), 0x5A) << "128 bytes, seen twice";
+  EXPECT_FALSE(b->cpuDrives(0x6000)) << "no RAM outside the chip";
+  b->cpuWrite(0x7EF9, 0xA2);  // the register's mirror, another value: off
+  EXPECT_FALSE(b->cpuDrives(0x7F05));
+  b->cpuWrite(0x7F05, 0x00);
+  b->cpuWrite(0x7EF9, 0xA3);
+  EXPECT_EQ(b->cpuRead(0x7F05), 0x5A);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 128u);
+}
+
+TEST(Namco175Ram, TwoKiBMirroredAndSwitchedByC000) {
+  InesImage image = syntheticImage(210, 128, 128, true);
+  for (unsigned submapper : {0u, 1u, 2u}) {
+    SCOPED_TRACE("submapper " + std::to_string(submapper));
+    image.submapper = submapper;
+    std::string error;
+    auto b = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(b) << error;
+    b->cpuWrite(0xC000, 0x01);
+    if (submapper == 2) {  // Namco 340: no RAM
+      EXPECT_FALSE(b->cpuDrives(0x6000));
+      EXPECT_EQ(b->batteryRam(), nullptr);
+      continue;
+    }
+    b->cpuWrite(0x6001, 0x77);
+    EXPECT_EQ(b->cpuRead(0x7801), 0x77);
+    b->cpuWrite(0xC7FF, 0x00);
+    EXPECT_FALSE(b->cpuDrives(0x6001));
+    ASSERT_NE(b->batteryRam(), nullptr);
+    EXPECT_EQ(b->batteryRam()->size(), 2048u);
+  }
+}
+
+TEST(Namco163Ram, F800GuardsEachQuarterOfThePrgRam) {
+  auto b = board(19, 128, 128, true);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->cpuDrives(0x6000)) << "readable, but write-protected at power-on";
+  b->cpuWrite(0x6000, 0x11);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00);
+  b->cpuWrite(0xF800, 0x42);  // writes allowed except in $6800-$6FFF
+  for (uint16_t a : {0x6000, 0x6800, 0x7000, 0x7FFF}) b->cpuWrite(a, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x22);
+  EXPECT_EQ(b->cpuRead(0x6800), 0x00);
+  EXPECT_EQ(b->cpuRead(0x7FFF), 0x22);
+  b->cpuWrite(0xFFFF, 0x50);  // bits 4-7 not 0100: all protected
+  b->cpuWrite(0x7000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x7000), 0x22);
+}
+
+TEST(Namco163Ram, InternalRamThroughThePortWithAutoIncrement) {
+  auto b = board(19, 128, 128, false);
+  ASSERT_TRUE(b);
+  b->cpuWrite(0xF800, 0x80 | 0x7E);  // address $7E, auto-increment
+  for (uint8_t v : {0xA1, 0xA2, 0xA3}) b->cpuWrite(0x4800, v);  // $7E, $7F, then wraps to $00
+  b->cpuWrite(0xF800, 0x7F);          // address $7F, no increment
+  EXPECT_EQ(b->cpuRead(0x4FFF), 0xA2);
+  EXPECT_EQ(b->cpuRead(0x4800), 0xA2);
+  b->cpuWrite(0xF800, 0x80);
+  EXPECT_EQ(b->cpuRead(0x4800), 0xA3);
+  EXPECT_EQ(b->cpuRead(0x4800), 0x00);
+  EXPECT_FALSE(b->cpuDrives(0x6000)) << "no PRG RAM without a battery";
+}
+
+TEST(Mmc5Ram, WritesNeedBothProtectRegistersAndRamCanSitInTheRomWindows) {
+  auto b = board(5, 128, 128, true);
+  ASSERT_TRUE(b);
+  b->cpuWrite(0x6000, 0x11);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00) << "locked at power-on";
+  b->cpuWrite(0x5102, 2);
+  b->cpuWrite(0x6000, 0x22);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x00) << "one register is not enough";
+  b->cpuWrite(0x5103, 1);
+  b->cpuWrite(0x6000, 0x33);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33);
+  b->cpuWrite(0x5114, 0x00);  // RAM bank 0 at $8000 (mode 3)
+  EXPECT_EQ(b->cpuRead(0x8000), 0x33);
+  b->cpuWrite(0x9FFF, 0x44);
+  EXPECT_EQ(b->cpuRead(0x7FFF), 0x44);
+  ASSERT_NE(b->batteryRam(), nullptr);
+  EXPECT_EQ(b->batteryRam()->size(), 8192u);
+}
+
+TEST(Mmc5ExRam, CpuAccessDependsOnTheMode) {
+  auto b = board(5, 128, 128, false);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->cpuDrives(0x5C00));
+  b->cpuWrite(0x5104, 2);
+  b->cpuWrite(0x5C10, 0x5A);
+  EXPECT_EQ(b->cpuRead(0x5C10), 0x5A);
+  b->cpuWrite(0x5104, 3);     // read-only
+  b->cpuWrite(0x5C10, 0x00);
+  EXPECT_EQ(b->cpuRead(0x5C10), 0x5A);
+  b->cpuWrite(0x5205, 200);
+  b->cpuWrite(0x5206, 100);
+  EXPECT_EQ(b->cpuRead(0x5205) | b->cpuRead(0x5206) << 8, 20000);
+}
+
 TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   const struct {
     unsigned mapper;
@@ -77,6 +231,8 @@ TEST(PrgRam, BatteryFlagDecidesWhetherItIsBatteryRam) {
   } cases[] = {
       {0, false, false, false}, {0, true, true, true},   {2, true, true, true},
       {1, false, true, false},  {1, true, true, true},   {4, false, true, false},
+      {21, false, false, false}, {23, true, true, true},  {79, true, false, false}, {206, true, false, false},
+      {9, true, false, false},   {10, true, true, true},  {118, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("mapper " + std::to_string(c.mapper) + (c.battery ? " with battery" : " without battery"));

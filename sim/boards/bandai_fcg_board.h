@@ -1,0 +1,61 @@
+#pragma once
+
+// Bandai FCG-1/2 and LZ93D50 (mapper 16). The same registers, decoded by
+// address & $000F, answer at $6000-$7FFF on the FCG-1/2 (NES 2.0
+// submapper 4) and at $8000-$FFFF on the LZ93D50 (submapper 5); with
+// submapper 0 or an iNES 1.0 header both ranges answer.
+//  $x000-$x007  the 1 KiB CHR banks at PPU $0000-$1C00 (8 bits)
+//  $x008        bits 0-3 the 16 KiB PRG bank at $8000; $C000 holds the last
+//  $x009        mirroring; $x00A-$x00C the IRQ (no effect in a reader)
+//  $x00D        LZ93D50: the serial EEPROM's lines (not modelled: the
+//               24C02 saves of these boards are not simulated, and
+//               $6000-$7FFF reads open bus)
+// No PRG RAM. Power-on: all registers 0. Largest: 256 KiB PRG, 256 KiB CHR.
+
+#include "sim/boards/rom_board.h"
+
+namespace sim {
+
+class BandaiFcgBoard : public RomBoard {
+ public:
+  explicit BandaiFcgBoard(const InesImage& image)
+      : RomBoard(image, 8192, 0), low_(image.submapper != 5), high_(image.submapper != 4) {}
+  std::string name() const override { return "Bandai FCG"; }
+  void powerOn() override {
+    for (uint8_t& r : chr_) r = 0;
+    prg_ = 0;
+  }
+
+  void cpuWrite(uint16_t address, uint8_t value) override {
+    if (address >= 0x6000 && address < 0x8000) {
+      if (low_) setRegister(address, value);
+    } else {
+      RomBoard::cpuWrite(address, value);
+    }
+  }
+
+ protected:
+  void writeRegister(uint16_t address, uint8_t value) override {
+    if (high_) setRegister(address, value);
+  }
+  size_t prgOffset(uint16_t address) const override {
+    const unsigned bank = address < 0xC000 ? (prg_ & 0x0F) : unsigned(prgSize() / 0x4000 - 1);
+    return bankOffset(prgSize(), 0x4000, bank, address);
+  }
+  size_t chrOffset(uint16_t address) const override { return bankOffset(chrSize(), 0x400, chr_[address >> 10], address); }
+
+ private:
+  void setRegister(uint16_t address, uint8_t value) {
+    const unsigned reg = address & 0x0F;
+    if (reg < 8)
+      chr_[reg] = value;
+    else if (reg == 8)
+      prg_ = value;
+  }
+
+  bool low_, high_;
+  uint8_t chr_[8] = {};
+  uint8_t prg_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,255 @@
+// The mapper scripts of the licensed chips and their discrete cousins, run by
+// the real worker against the virtual reader: each board dumps byte for byte
+// at the largest size its chip reaches and at a small one, on every wiring
+// variant its mapper number stands for, and battery RAM round-trips.
+// (The first scripts' rows are in end_to_end_test.cpp.)
+
+#include <QFile>
+#include <QtTest>
+
+#include "operations/famicom_thread.h"
+#include "tests/operations/run_recorder.h"
+#include "tests/operations/virtual_reader.h"
+
+namespace {
+
+constexpr int K = 1024;
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString firstDifference(const QByteArray& got, const QByteArray& want) {
+  if (got.size() != want.size()) return QString("size %1, expected %2").arg(got.size()).arg(want.size());
+  for (int i = 0; i < got.size(); ++i) {
+    if (got[i] != want[i]) {
+      return QString("byte %1 (file offset) is %2, expected %3")
+          .arg(i)
+          .arg(uint8_t(got[i]), 2, 16, QChar('0'))
+          .arg(uint8_t(want[i]), 2, 16, QChar('0'));
+    }
+  }
+  return QString();
+}
+
+// The image the reader carries: with a submapper, its header turns NES 2.0.
+// The program's dump always has an iNES 1.0 header, so the dump is compared
+// with the plain image.
+QByteArray withSubmapper(QByteArray image, int submapper) {
+  if (submapper) {
+    image[7] = char((image[7] & 0xF0) | 0x08);
+    image[8] = char(submapper << 4);
+  }
+  return image;
+}
+
+void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram) {
+  worker.scriptPath = QString(HOLVIN_MAPPER_DIR) + "/" + QString::number(mapper) + ".nut";
+  worker.filePath = file;
+  worker.operation = operation;
+  worker.mapperNumber = mapper;
+  worker.prgSize = prg;
+  worker.chrSize = chr;
+  worker.mirroring = 1;
+  worker.oldAdapter = false;
+  worker.ramSize = ram;
+}
+
+QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
+
+}  // namespace
+
+class EndToEndChipBoardsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void dumpGivesTheImageBack_data();
+  void dumpGivesTheImageBack();
+  void batteryRamRoundTrips_data();
+  void batteryRamRoundTrips();
+  void ramSmallerThanAnySizeChoiceIsNotSaved_data();
+  void ramSmallerThanAnySizeChoiceIsNotSaved();
+};
+
+void EndToEndChipBoardsTest::initTestCase() {
+  QString why;
+  if (!VirtualReader::available(&why)) QSKIP(qPrintable(why));
+}
+
+void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+
+  QTest::newRow("5 MMC5 1024K/1024K") << 5 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("5 MMC5 128K/128K") << 5 << 0 << 128 * K << 128 * K;
+  QTest::newRow("9 MMC2 128K/128K") << 9 << 0 << 128 * K << 128 * K;
+  QTest::newRow("9 MMC2 32K/32K") << 9 << 0 << 32 * K << 32 * K;
+  QTest::newRow("10 MMC4 256K/128K") << 10 << 0 << 256 * K << 128 * K;
+  QTest::newRow("10 MMC4 128K/64K") << 10 << 0 << 128 * K << 64 * K;
+  QTest::newRow("16 FCG-1/2 256K/256K") << 16 << 4 << 256 * K << 256 * K;
+  QTest::newRow("16 LZ93D50 256K/256K") << 16 << 5 << 256 * K << 256 * K;
+  QTest::newRow("16 either chip 128K/128K") << 16 << 0 << 128 * K << 128 * K;
+  QTest::newRow("18 SS 88006 512K/256K") << 18 << 0 << 512 * K << 256 * K;
+  QTest::newRow("18 SS 88006 128K/128K") << 18 << 0 << 128 * K << 128 * K;
+  QTest::newRow("19 Namco 163 512K/256K") << 19 << 0 << 512 * K << 256 * K;
+  QTest::newRow("19 Namco 163 128K/128K") << 19 << 0 << 128 * K << 128 * K;
+  QTest::newRow("21 VRC4a 256K/512K") << 21 << 1 << 256 * K << 512 * K;
+  QTest::newRow("21 VRC4c 128K/128K") << 21 << 2 << 128 * K << 128 * K;
+  QTest::newRow("21 either wiring 256K/256K") << 21 << 0 << 256 * K << 256 * K;
+  QTest::newRow("22 VRC2a 256K/128K") << 22 << 0 << 256 * K << 128 * K;
+  QTest::newRow("22 VRC2a 128K/64K") << 22 << 0 << 128 * K << 64 * K;
+  QTest::newRow("23 VRC4f 256K/512K") << 23 << 1 << 256 * K << 512 * K;
+  QTest::newRow("23 VRC4e 256K/256K") << 23 << 2 << 256 * K << 256 * K;
+  QTest::newRow("23 VRC2b 256K/256K") << 23 << 3 << 256 * K << 256 * K;
+  QTest::newRow("23 any wiring 128K/128K") << 23 << 0 << 128 * K << 128 * K;
+  QTest::newRow("25 VRC4b 256K/512K") << 25 << 1 << 256 * K << 512 * K;
+  QTest::newRow("25 VRC4d 256K/256K") << 25 << 2 << 256 * K << 256 * K;
+  QTest::newRow("25 VRC2c 128K/128K") << 25 << 3 << 128 * K << 128 * K;
+  QTest::newRow("25 any wiring 256K/256K") << 25 << 0 << 256 * K << 256 * K;
+  QTest::newRow("32 G-101 256K/256K") << 32 << 0 << 256 * K << 256 * K;
+  QTest::newRow("32 G-101 one-screen board 128K/128K") << 32 << 1 << 128 * K << 128 * K;
+  QTest::newRow("33 TC0190 512K/256K") << 33 << 0 << 512 * K << 256 * K;
+  QTest::newRow("33 TC0190 128K/128K") << 33 << 0 << 128 * K << 128 * K;
+  QTest::newRow("64 RAMBO-1 256K/256K") << 64 << 0 << 256 * K << 256 * K;
+  QTest::newRow("64 RAMBO-1 128K/64K") << 64 << 0 << 128 * K << 64 * K;
+  QTest::newRow("69 FME-7 512K/256K") << 69 << 0 << 512 * K << 256 * K;
+  QTest::newRow("69 FME-7 128K/128K") << 69 << 0 << 128 * K << 128 * K;
+  QTest::newRow("71 BF909x 256K") << 71 << 0 << 256 * K << 0;
+  QTest::newRow("71 BF909x 64K") << 71 << 0 << 64 * K << 0;
+  QTest::newRow("79 NINA-03/06 64K/64K") << 79 << 0 << 64 * K << 64 * K;
+  QTest::newRow("79 NINA-03/06 32K/8K") << 79 << 0 << 32 * K << 8 * K;
+  QTest::newRow("80 X1-005 256K/256K") << 80 << 0 << 256 * K << 256 * K;
+  QTest::newRow("80 X1-005 128K/128K") << 80 << 0 << 128 * K << 128 * K;
+  QTest::newRow("87 74x139/74 32K/32K") << 87 << 0 << 32 * K << 32 * K;
+  QTest::newRow("87 74x139/74 16K/16K") << 87 << 0 << 16 * K << 16 * K;
+  QTest::newRow("88 Namco 108 128K/128K") << 88 << 0 << 128 * K << 128 * K;
+  QTest::newRow("88 Namco 108 32K/32K") << 88 << 0 << 32 * K << 32 * K;
+  QTest::newRow("118 TxSROM 512K/128K") << 118 << 0 << 512 * K << 128 * K;
+  QTest::newRow("118 TxSROM 128K/64K") << 118 << 0 << 128 * K << 64 * K;
+  QTest::newRow("155 MMC1A 256K/128K") << 155 << 0 << 256 * K << 128 * K;
+  QTest::newRow("155 MMC1A 32K/8K") << 155 << 0 << 32 * K << 8 * K;
+  QTest::newRow("206 Namco 108 128K/64K") << 206 << 0 << 128 * K << 64 * K;
+  QTest::newRow("206 Namco 108 32K/16K") << 206 << 0 << 32 * K << 16 * K;
+  QTest::newRow("210 Namco 175 512K/256K") << 210 << 1 << 512 * K << 256 * K;
+  QTest::newRow("210 Namco 340 256K/128K") << 210 << 2 << 256 * K << 128 * K;
+  QTest::newRow("210 either chip 128K/128K") << 210 << 0 << 128 * K << 128 * K;
+}
+
+void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 7 + prg + chr));
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(withSubmapper(image, submapper), {}, QByteArray(), &error), qPrintable(error));
+
+  FamicomThread worker;
+  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
+  if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
+  QCOMPARE(RunRecorder::logLines(events), expectedLines);
+  const QByteArray dump = readAll(reader.path("dump.nes"));
+  QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+}
+
+void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::newRow("5 MMC5") << 5 << 0 << 512 * K << 256 * K;
+  QTest::newRow("10 MMC4") << 10 << 0 << 256 * K << 128 * K;
+  QTest::newRow("18 SS 88006") << 18 << 0 << 256 * K << 128 * K;
+  QTest::newRow("19 Namco 163") << 19 << 0 << 256 * K << 256 * K;
+  QTest::newRow("21 VRC4a") << 21 << 1 << 256 * K << 256 * K;
+  QTest::newRow("21 VRC4c") << 21 << 2 << 256 * K << 256 * K;
+  QTest::newRow("22 VRC2a") << 22 << 0 << 128 * K << 128 * K;
+  QTest::newRow("23 VRC4e") << 23 << 2 << 256 * K << 256 * K;
+  QTest::newRow("25 VRC4b") << 25 << 1 << 256 * K << 256 * K;
+  QTest::newRow("69 FME-7") << 69 << 0 << 256 * K << 256 * K;
+  QTest::newRow("118 TxSROM") << 118 << 0 << 512 * K << 128 * K;
+  QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
+}
+
+void EndToEndChipBoardsTest::batteryRamRoundTrips() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  const int ram = 0x2000;
+  const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper), {}, first, &error),
+           qPrintable(error));
+
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, mapper, reader.path("first.sav"), prg, chr, ram);
+  QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  QByteArray got = readAll(reader.path("first.sav"));
+  QVERIFY2(got == first, qPrintable(firstDifference(got, first)));
+
+  const QByteArray changed = syntheticSave(ram, uint32_t(mapper + 100));
+  QVERIFY(writeAll(reader.path("changed.sav"), changed));
+  request(worker, WriteRam, mapper, reader.path("changed.sav"), prg, chr, ram);
+  events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+
+  request(worker, ReadRam, mapper, reader.path("again.sav"), prg, chr, ram);
+  events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  got = readAll(reader.path("again.sav"));
+  QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
+
+  reader.unmount();
+  got = readAll(reader.savePath());
+  QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
+}
+
+// The smallest RAM size the program offers is 8 KiB; boards whose save is
+// smaller deliver only their own bytes, and the run says so instead of
+// saving a file padded with zeros.
+void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("saveSize");
+  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128;
+  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
+}
+
+void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, saveSize);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(withSubmapper(syntheticImage(mapper, 128 * K, 128 * K, false, true, 5), submapper), {},
+                        syntheticSave(saveSize, 9), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, mapper, reader.path("ram.sav"), 128 * K, 128 * K, 8 * K);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(reader.path("ram.sav")));
+}
+
+QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)
+#include "end_to_end_chip_boards_test.moc"
