@@ -108,6 +108,14 @@ class InstalledProgram(unittest.TestCase):
         for target in targets:
             self.assertTrue(os.path.exists(os.path.join(docs, target)), target)
 
+    def test_every_command_answers_help(self):
+        commands = sorted(os.listdir(self.path("bin")))
+        self.assertIn("holvin", commands)
+        for command in commands:
+            with self.subTest(command=command):
+                env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+                self.assertIn("--help", run(self.path("bin", command), "--help", env=env).stdout)
+
     def test_program_finds_scripts_and_the_sessions_catalogue(self):
         scripts = len(glob.glob(os.path.join(SOURCE, "mapper", "*.nut")))
         catalogues = self.path("share", "holvin", "translations")
