@@ -1,3 +1,4 @@
+#include <QDir>
 #include <cstring>
 
 #include "device/mailbox_transport.h"
@@ -31,6 +32,12 @@ bool statusNamesImageHardware(const uint8_t* status) {
   return std::memcmp(status + 4, expected, kHardwareIdentitySize) == 0;
 }
 
+// The reader that findDevice() chose, as the user finds it: a mount point
+// on Linux, a drive ("E:") on Windows.
+QString readerPath() {
+  return QDir::toNativeSeparators(QString::fromLocal8Bit(deviceRoot.c_str()));
+}
+
 void xorImage(const uint8_t* key) {
   for (int i = 0; i < kFirmwareImageSize; ++i) firmwareImage[i] ^= key[i % kKeySize];
 }
@@ -46,6 +53,7 @@ void UpdateThread::run() {
   const QString readError = tr("Read device error,Please check device.");
 
   if (!findDevice()) return finish(false, tr("Can not found Holvin."));
+  emit log(tr("Reader in use: ") + readerPath());
 
   uint8_t version[kRecordSize] = {};
   if (!readFirmwareVersion(version, kRecordSize)) return finish(false, readError);

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,6 +44,12 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
   return file.commit();
 }
 
+// The reader that findDevice() chose, as the user finds it: a mount point
+// on Linux, a drive ("E:") on Windows.
+QString readerPath() {
+  return QDir::toNativeSeparators(QString::fromLocal8Bit(deviceRoot.c_str()));
+}
+
 }  // namespace
 
 void FamicomThread::run() {
@@ -60,6 +67,7 @@ void FamicomThread::run() {
   };
 
   if (!findDevice()) return fail(tr("Can not found Holvin."));
+  emit log(tr("Reader in use: ") + readerPath());
   if (initCartridgePort(oldAdapter) == 0) return fail(tr("Initialize device error."));
 
   uint8_t record[kVersionRecordSize] = {};

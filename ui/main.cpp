@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ui/app_icon.h"
+#include "ui/command_line.h"
+#include "ui/installed_files.h"
 #include "ui/tab_dialog.h"
 #include "ui/translation_choice.h"
 #include "ui/worker_retirement.h"
@@ -22,11 +25,14 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(appIcon());
 
   QTranslator translator;
-  const QString catalogue = chooseCatalogue(QCoreApplication::applicationDirPath());
+  const QString programDir = QCoreApplication::applicationDirPath();
+  const QString catalogue =
+      chooseCatalogue(programDir, installedCatalogueDir(programDir), QLocale::system().uiLanguages());
   if (!catalogue.isEmpty()) {
     (void)translator.load(catalogue);
     QApplication::installTranslator(&translator);
   }
+  if (handleCommandLine(QCoreApplication::arguments(), programDir, catalogue) == CommandLineAction::Exit) return 0;
 
   int result = 0;
   {

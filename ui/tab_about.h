@@ -7,8 +7,10 @@ class QLabel;
 class QVBoxLayout;
 
 // The information page: credits, the program's name line, the copyright
-// notice, web and e-mail links and what the program and reader do. The
-// texts that vary between builds come from the build settings (about_texts.h).
+// notice, links to the README and the guides installed with the program (or
+// to a maker's web site and support address when the build names them) and
+// what the program and reader do. The texts that vary between builds come
+// from the build settings (about_texts.h).
 class TabAbout : public QWidget {
   Q_OBJECT
 

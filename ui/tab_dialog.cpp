@@ -7,9 +7,13 @@
 #include "ui/main_tab.h"
 #include "ui/tab_about.h"
 
-TabDialog::TabDialog(QWidget* parent) : QDialog(parent) {
+QString TabDialog::titleText() {
   // The build date is the compiler's ("Mar 18 2019") and is not translated.
-  setWindowTitle(tr("Holvin 3.0 build - ") + QStringLiteral(__DATE__));
+  return tr("Holvin 3.0 build - ") + QStringLiteral(__DATE__);
+}
+
+TabDialog::TabDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(titleText());
   tabWidget = new QTabWidget;
   tabWidget->addTab(new MainTab(), tr("FC"));
   tabWidget->addTab(new FirmwareUpdateTab(), tr("Update"));

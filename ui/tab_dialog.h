@@ -12,5 +12,8 @@ class TabDialog : public QDialog {
  public:
   explicit TabDialog(QWidget* parent = nullptr);
 
+  // "Holvin 3.0 build - " (translated) and the compiler's build date.
+  static QString titleText();
+
   QTabWidget* tabWidget;
 };

@@ -87,7 +87,8 @@ class MountedUpdateTest : public QObject {
   void fw301ReaderIsUpdatedThroughTheDrive() {
     QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW301"));
     const auto [logs, err] = runUpdate();
-    QCOMPARE(logs, (QStringList{"Current version is: NES_PCB02_FW301", "updating...", "Update firmware successful."}));
+    QCOMPARE(logs, (QStringList{"Reader in use: " + mountPoint_, "Current version is: NES_PCB02_FW301", "updating...",
+                             "Update firmware successful."}));
     QCOMPARE(err, 1);
     QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
 

@@ -24,6 +24,8 @@ namespace {
 const QString kUpToDate = "Firmware is the latest version,\nDo not need update firmware.";
 const QString kSuccessful = "Update firmware successful.";
 const QString kFailed = "Upgrade firmware failed!";
+// Every run that finds a reader names it first (the in-process drive's root).
+const QString kReaderLine = "Reader in use: /virtual-reader";
 const QString kReadError = "Read device error,Please check device.";
 const QString kForeign = "This firmware image is not for this reader. Nothing was written.";
 
@@ -172,7 +174,7 @@ class UpdateThreadTest : public QObject {
   void upToDateReaderIsLeftAlone() {
     VirtualReaderDrive drive(startingAt(sim::FirmwareStart::Fw302));
     const Report report = runUpdate(&drive);
-    QCOMPARE(report.logs, (QStringList{"Current version is: NES_PCB02_FW302", kUpToDate}));
+    QCOMPARE(report.logs, (QStringList{kReaderLine, "Current version is: NES_PCB02_FW302", kUpToDate}));
     QCOMPARE(report.progress, (QVector<QPair<int, int>>{{1, 1}}));
     QCOMPARE(report.errors, QVector<int>{1});
     QCOMPARE(drive.batches(), 0);
@@ -192,7 +194,7 @@ class UpdateThreadTest : public QObject {
     QVERIFY(!stale.empty() && int(stale.size()) < kFirmwareBlocks);
 
     const Report report = runUpdate(&drive);
-    QCOMPARE(report.logs, (QStringList{"Current version is: " + before, "updating...", kSuccessful}));
+    QCOMPARE(report.logs, (QStringList{kReaderLine, "Current version is: " + before, "updating...", kSuccessful}));
     QCOMPARE(report.progress, fullProgress());
     QCOMPARE(report.errors, QVector<int>{1});
 
@@ -222,7 +224,7 @@ class UpdateThreadTest : public QObject {
     const std::set<int> stale = blocksDifferingFromFw302(drive.reader().controller().firmwareFlash());
 
     const Report report = runUpdate(&drive);
-    QCOMPARE(report.logs, (QStringList{"Current version is: BOOT0301", "updating...", kSuccessful}));
+    QCOMPARE(report.logs, (QStringList{kReaderLine, "Current version is: BOOT0301", "updating...", kSuccessful}));
     QCOMPARE(report.progress, fullProgress());
     QCOMPARE(report.errors, QVector<int>{1});
     QCOMPARE(countOf(drive, sim::kUpdateRecordWrite), 0);
@@ -261,7 +263,7 @@ class UpdateThreadTest : public QObject {
     drive.spoilChecksumOf(blockAddress(7));
 
     Report report = runUpdate(&drive);
-    QCOMPARE(report.logs, (QStringList{"Current version is: NES_PCB02_FW301", "updating...", kFailed}));
+    QCOMPARE(report.logs, (QStringList{kReaderLine, "Current version is: NES_PCB02_FW301", "updating...", kFailed}));
     QCOMPARE(report.errors, QVector<int>{0});
     // The blocks after the bad one were still processed.
     QCOMPARE(report.progress, fullProgress());
@@ -276,7 +278,7 @@ class UpdateThreadTest : public QObject {
     drive.healChecksums();
     drive.clearHistory();
     report = runUpdate(&drive);
-    QCOMPARE(report.logs, (QStringList{"Current version is: BOOT0301", "updating...", kSuccessful}));
+    QCOMPARE(report.logs, (QStringList{kReaderLine, "Current version is: BOOT0301", "updating...", kSuccessful}));
     QCOMPARE(report.errors, QVector<int>{1});
     QCOMPARE(report.progress, fullProgress());
     QVERIFY(addressesOf(drive, sim::kBlockErase).empty());

@@ -118,7 +118,8 @@ void EndToEndTest::dumpGivesTheImageBack() {
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
+  QStringList expectedLines{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+                            "Start dump PRG...", "Dump PRG finish."};
   if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
   QCOMPARE(RunRecorder::logLines(events), expectedLines);
   const QByteArray dump = readAll(reader.path("dump.nes"));
@@ -164,7 +165,8 @@ void EndToEndTest::batteryRamRoundTrips() {
   QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   QCOMPARE(RunRecorder::logLines(events),
-           (QStringList{"Current version is: NES_PCB02_FW302", "Start read SRAM...", "SRAM read finish."}));
+           (QStringList{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+                        "Start read SRAM...", "SRAM read finish."}));
   QByteArray got = readAll(reader.path("first.sav"));
   QVERIFY2(got == first, qPrintable(firstDifference(got, first)));
 
@@ -175,7 +177,8 @@ void EndToEndTest::batteryRamRoundTrips() {
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   QCOMPARE(RunRecorder::logLines(events),
-           (QStringList{"Current version is: NES_PCB02_FW302", "Start write SRAM...", "SRAM write finish."}));
+           (QStringList{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+                        "Start write SRAM...", "SRAM write finish."}));
 
   request(worker, ReadRam, mapper, reader.path("again.sav"), prg, chr, ram, 0);
   events = recorder.run();
@@ -218,7 +221,8 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   request(worker, FlashRom, mapper, reader.path("new.nes"), 0x4000, 0, 0, 0);
   QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start erase PRG...", "Erase PRG finish."};
+  QStringList expectedLines{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+                            "Start erase PRG...", "Erase PRG finish."};
   if (chr) expectedLines << "Start erase CHR..." << "Erase CHR finish.";
   expectedLines << "Start flash PRG..." << "Flash PRG finish.";
   if (chr) expectedLines << "Start flash CHR..." << "Flash CHR finish.";

@@ -187,8 +187,8 @@ void WorkerRunTest::versionGatePasses() {
   request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x4000, 0, 0);
   RunRecorder recorder(worker);
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
-  QCOMPARE(events, (QStringList{"log:Current version is: " + QString::fromLatin1(record), "log:Start dump PRG...",
-                                "log:Dump PRG finish.", "progress:1/1", "error:1"}));
+  QCOMPARE(events, (QStringList{"log:Reader in use: " + device.root(), "log:Current version is: " + QString::fromLatin1(record),
+                                "log:Start dump PRG...", "log:Dump PRG finish.", "progress:1/1", "error:1"}));
 }
 
 void WorkerRunTest::dumpWritesHeaderPrgAndChr() {
@@ -355,7 +355,8 @@ void WorkerRunTest::linesAreTranslatedInTheirContexts() {
   QCOMPARE(absent, QStringList{"[FamicomThread]Can not found Holvin."});
   // The worker's own lines under its class name, the script runner's under
   // the generic context; the version text itself is not translated.
-  QCOMPARE(dumped, (QStringList{"[FamicomThread]Current version is: NES_PCB02_FW302", "[QObject]Start dump PRG...",
+  QCOMPARE(dumped, (QStringList{"[FamicomThread]Reader in use: " + device.root(),
+                                "[FamicomThread]Current version is: NES_PCB02_FW302", "[QObject]Start dump PRG...",
                                 "[QObject]Dump PRG finish."}));
 }
 

@@ -7,13 +7,18 @@ the window marks for translation, in its class's context.
 lupdate collects the texts of ui/ (strict: each must have a finished, non-empty
 translation in both catalogues) and of the workers in operations/, firmware/
 and scripting/ (reported when missing, without failing: their texts belong to
-other parts and may change at any time)."""
+other parts and may change at any time), except the workers' lines that every
+run shows, which are checked strictly as well."""
 
 import os
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+
+# Worker lines that every cartridge or firmware run logs.
+EVERY_RUN = {("FamicomThread", "Reader in use: "), ("UpdateThread", "Reader in use: ")}
 
 
 def text_of(element):
@@ -57,13 +62,18 @@ def main():
                   for name in ("hv3_chs.ts", "hv3_jpn.ts")}
     failures = 0
     for strict, folders in ((True, ["ui"]), (False, ["operations", "firmware", "scripting"])):
-        for key in sorted(collected(lupdate, root, folders)):
+        found = collected(lupdate, root, folders)
+        if not strict:
+            for key in sorted(EVERY_RUN - set(found)):
+                print(f"FAIL {key[0]} {key[1]!r} is no longer a text of the workers")
+                failures += 1
+        for key in sorted(found):
             for name, catalogue in catalogues.items():
                 translation, kind = catalogue.get(key, ("", "missing"))
                 if translation and kind not in ("unfinished", "missing", "obsolete", "vanished"):
                     continue
                 line = f"{name}: {key[0]} {key[1]!r} has no finished translation"
-                if strict:
+                if strict or key in EVERY_RUN:
                     print("FAIL " + line)
                     failures += 1
                 else:

@@ -140,8 +140,10 @@ class PagesTest : public QObject {
     QVERIFY(labels[0]->text().contains(QStringLiteral("\n\n* Qt ")));
     QCOMPARE(labels[1]->text(), QStringLiteral(HOLVIN_ABOUT_NAME_LINE));
     QCOMPARE(labels[2]->text(), QString::fromUtf8(HOLVIN_ABOUT_COPYRIGHT));
-    QVERIFY(labels[3]->text().startsWith(QStringLiteral("Web site: <a href=\"" HOLVIN_ABOUT_WEB_SITE "\">")));
-    QVERIFY(labels[4]->text().startsWith(QStringLiteral("Email: <a href=\"mailto:" HOLVIN_ABOUT_EMAIL "\">")));
+    // Without a maker's site and address, the README and the guides (see
+    // test_installed_files).
+    QVERIFY(labels[3]->text().startsWith(QStringLiteral("Read me: <a href=\"file://")));
+    QVERIFY(labels[4]->text().startsWith(QStringLiteral("Guides: <a href=\"file://")));
     QVERIFY(labels[3]->openExternalLinks());
     QVERIFY(labels[4]->openExternalLinks());
     QVERIFY(labels[5]->text().startsWith(QStringLiteral("This program and device, called set, enables to:\n")));

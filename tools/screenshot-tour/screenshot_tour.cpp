@@ -1,8 +1,11 @@
 // Grabs the window's pages into PNG files:
-//   holvin_screenshot_tour OUTPUT_DIR
-// writes fc.png, update.png and about.png, then dumps the cartridge in the
+//   holvin_screenshot_tour OUTPUT_DIR [READER_MOUNT_POINT]
+// writes fc.png, update.png and about.png, the cartridge page in Chinese and
+// Japanese (fc-chinese.png, fc-japanese.png), then dumps the cartridge in the
 // reader (the demo cartridge: mapper 0, PRG 32 K, CHR 8 K) and writes
-// fc-after-dump.png. Exits with 1 when the dump does not succeed.
+// fc-after-dump.png. Exits with 1 when the dump does not succeed. Given a
+// mount point, the window talks to that reader only, whatever else is
+// mounted on the machine.
 
 #include <QApplication>
 #include <QDir>
@@ -12,8 +15,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
+#include "device/drive_access.h"
 #include "operations/famicom_thread.h"
 #include "ui/app_icon.h"
 #include "ui/main_tab.h"
@@ -30,13 +35,37 @@ bool grab(TabDialog& window, int page, const QString& file) {
   return false;
 }
 
+// The cartridge page of a window shown under the given catalogue.
+bool grabTranslated(const QString& catalogue, const QString& file) {
+  QTranslator translator;
+  if (!translator.load(QStringLiteral(HOLVIN_TRANSLATIONS_DIR "/") + catalogue)) {
+    std::fprintf(stderr, "cannot load %s\n", qPrintable(catalogue));
+    return false;
+  }
+  QCoreApplication::installTranslator(&translator);
+  bool ok = false;
+  {
+    TabDialog window;
+    window.show();
+    window.resize(window.sizeHint().expandedTo(QSize(720, 560)));
+    QCoreApplication::processEvents();
+    ok = grab(window, 0, file);
+  }
+  QCoreApplication::removeTranslator(&translator);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [READER_MOUNT_POINT]\n", argv[0]);
     return 2;
+  }
+  if (argc == 3) {
+    const std::string reader = argv[2];
+    setDriveRootSource([reader] { return std::vector<std::string>{reader}; });
   }
   QApplication::setStyle(QStringLiteral("fusion"));
   QApplication::setWindowIcon(appIcon());
@@ -50,7 +79,9 @@ int main(int argc, char* argv[]) {
   window.resize(window.sizeHint().expandedTo(QSize(720, 560)));
   QCoreApplication::processEvents();
   bool ok = grab(window, 0, out.filePath("fc.png")) && grab(window, 1, out.filePath("update.png")) &&
-            grab(window, 2, out.filePath("about.png"));
+            grab(window, 2, out.filePath("about.png")) &&
+            grabTranslated(QStringLiteral("hv3_chs.qm"), out.filePath("fc-chinese.png")) &&
+            grabTranslated(QStringLiteral("hv3_jpn.qm"), out.filePath("fc-japanese.png"));
   if (!ok) return 1;
 
   auto* tab = qobject_cast<MainTab*>(window.tabWidget->widget(0));

@@ -20,6 +20,10 @@
         <translation>当前版本：</translation>
     </message>
     <message>
+        <source>Reader in use: </source>
+        <translation>使用的读卡器：</translation>
+    </message>
+    <message>
         <source>Some function not support this version of the firmware.</source>
         <translation>此版本的固件不支持部分功能。</translation>
     </message>
@@ -457,6 +461,14 @@
         <translation>电子邮件：</translation>
     </message>
     <message>
+        <source>Read me: </source>
+        <translation>自述文件：</translation>
+    </message>
+    <message>
+        <source>Guides: </source>
+        <translation>使用指南：</translation>
+    </message>
+    <message>
         <source>This program and device, called set, enables to:
 - make game backups from owned cartridges and play them on PC,
 - transfer game saves between cartridge and PC,
@@ -503,6 +515,10 @@
     <message>
         <source>Current version is: </source>
         <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Reader in use: </source>
+        <translation>使用的读卡器：</translation>
     </message>
     <message>
         <source>Firmware is the latest version,

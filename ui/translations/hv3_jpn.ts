@@ -20,6 +20,10 @@
         <translation>現在のバージョン：</translation>
     </message>
     <message>
+        <source>Reader in use: </source>
+        <translation>使用中のリーダー：</translation>
+    </message>
+    <message>
         <source>Some function not support this version of the firmware.</source>
         <translation>このバージョンのファームウェアでは一部の機能が使えません。</translation>
     </message>
@@ -457,6 +461,14 @@
         <translation>メール：</translation>
     </message>
     <message>
+        <source>Read me: </source>
+        <translation>はじめにお読みください：</translation>
+    </message>
+    <message>
+        <source>Guides: </source>
+        <translation>ガイド：</translation>
+    </message>
+    <message>
         <source>This program and device, called set, enables to:
 - make game backups from owned cartridges and play them on PC,
 - transfer game saves between cartridge and PC,
@@ -503,6 +515,10 @@
     <message>
         <source>Current version is: </source>
         <translation>現在のバージョン：</translation>
+    </message>
+    <message>
+        <source>Reader in use: </source>
+        <translation>使用中のリーダー：</translation>
     </message>
     <message>
         <source>Firmware is the latest version,

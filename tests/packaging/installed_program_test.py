@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Builds the Debian package of a build folder, unpacks it into a scratch
+folder and checks what a user gets: the package's dependencies, the files in
+their places, and the installed program finding its mapper scripts and the
+catalogue of the session's language.
+
+  installed_program_test.py CMAKE CPACK BUILD_DIR SOURCE_DIR
+
+The package is made as `cpack` makes it, from the same install rules and
+package settings, except that the tree is installed by `cmake --install`
+first: `cpack` on its own would build every target of the build folder
+before installing, which is not a test's business.
+"""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+CMAKE, CPACK = sys.argv[1:3]
+BUILD, SOURCE = (os.path.abspath(p) for p in sys.argv[3:5])
+SIZES = (16, 32, 48, 64, 96, 128, 256)
+
+
+def run(*command, env=None):
+    return subprocess.run(command, env=env, capture_output=True, text=True, check=True, timeout=120)
+
+
+def title_translation(catalogue):
+    """The catalogue's translation of the window title's text."""
+    source = os.path.splitext(catalogue)[0] + ".ts"
+    root = ET.parse(os.path.join(SOURCE, "ui", "translations", source)).getroot()
+    for context in root.findall("context"):
+        if context.find("name").text == "TabDialog":
+            for message in context.findall("message"):
+                if message.find("source").text == "Holvin 3.0 build - ":
+                    return message.find("translation").text
+    raise AssertionError(f"{catalogue} has no window title")
+
+
+class InstalledProgram(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="holvin-package-")
+        stage = os.path.join(cls.scratch.name, "stage")
+        out = os.path.join(cls.scratch.name, "package")
+        run(CMAKE, "--install", BUILD, "--prefix", "/usr", "--strip", env=dict(os.environ, DESTDIR=stage))
+        run(CPACK, "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", out,
+            "-D", "CPACK_INSTALL_CMAKE_PROJECTS=", "-D", f"CPACK_INSTALLED_DIRECTORIES={stage};.")
+        debs = glob.glob(os.path.join(out, "holvin_*.deb"))
+        assert len(debs) == 1, debs
+        cls.deb = debs[0]
+        cls.root = os.path.realpath(os.path.join(cls.scratch.name, "root"))
+        run("dpkg-deb", "-x", cls.deb, cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.root, "usr", *parts)
+
+    def version(self, **session):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+        env.update(session, QT_QPA_PLATFORM="offscreen")
+        lines = run(self.path("bin", "holvin"), "--version", env=env).stdout.splitlines()
+        self.assertEqual(len(lines), 3, lines)
+        return lines
+
+    def test_dependencies(self):
+        fields = run("dpkg-deb", "-f", self.deb, "Package", "Depends").stdout
+        self.assertRegex(fields, r"(?m)^Package: holvin$")
+        depends = {d.split()[0] for d in re.search(r"(?m)^Depends: (.*)$", fields).group(1).split(", ")}
+        for package in ("libc6", "libqt5core5a", "libqt5gui5", "libqt5widgets5", "fonts-wqy-microhei"):
+            self.assertIn(package, depends)
+
+    def test_files_in_their_places(self):
+        link = self.path("bin", "holvin")
+        self.assertEqual(os.readlink(link), "../lib/holvin/holvin")  # relative: works wherever unpacked
+        self.assertTrue(os.access(self.path("lib", "holvin", "holvin"), os.X_OK))
+        shipped = sorted(os.path.basename(p) for p in glob.glob(os.path.join(SOURCE, "mapper", "*.nut")))
+        self.assertTrue(shipped)
+        self.assertEqual(sorted(os.listdir(self.path("lib", "holvin", "mapper"))), shipped)
+        for name in ("hv3_chs.qm", "hv3_jpn.qm"):
+            self.assertTrue(os.path.isfile(self.path("share", "holvin", "translations", name)), name)
+        for size in SIZES:
+            self.assertTrue(os.path.isfile(self.path("share", "icons", "hicolor", f"{size}x{size}", "apps",
+                                                     "holvin.png")), size)
+        self.assertTrue(os.path.isfile(self.path("share", "man", "man1", "holvin.1.gz")))
+        self.assertTrue(os.path.isfile(self.path("share", "bash-completion", "completions", "holvin")))
+
+    def test_menu_entry_starts_the_installed_program(self):
+        with open(self.path("share", "applications", "holvin.desktop"), encoding="utf-8") as f:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        self.assertTrue(os.path.islink(self.path("bin", entry["Exec"].split()[0])))
+        self.assertEqual(entry["Icon"], "holvin")
+
+    def test_readme_links_stay_inside_the_installed_documentation(self):
+        docs = self.path("share", "doc", "holvin")
+        with open(os.path.join(docs, "README.md"), encoding="utf-8") as f:
+            targets = re.findall(r"\]\(([^)#:]+)\)", f.read())
+        self.assertIn("docs/mapper-scripts.md", targets)
+        for target in targets:
+            self.assertTrue(os.path.exists(os.path.join(docs, target)), target)
+
+    def test_every_command_answers_help(self):
+        commands = sorted(os.listdir(self.path("bin")))
+        self.assertIn("holvin", commands)
+        for command in commands:
+            with self.subTest(command=command):
+                env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+                self.assertIn("--help", run(self.path("bin", command), "--help", env=env).stdout)
+
+    def test_program_finds_scripts_and_the_sessions_catalogue(self):
+        scripts = len(glob.glob(os.path.join(SOURCE, "mapper", "*.nut")))
+        catalogues = self.path("share", "holvin", "translations")
+        cases = [  # session, catalogue (None: English)
+            ({"LANG": "C"}, None),
+            ({"LANG": "ja_JP.UTF-8"}, "hv3_jpn.qm"),
+            ({"LC_ALL": "zh_CN.UTF-8"}, "hv3_chs.qm"),
+            ({"LANGUAGE": "en:ja", "LANG": "ja_JP.UTF-8"}, None),
+        ]
+        for session, catalogue in cases:
+            with self.subTest(session=session):
+                title, mapper, translation = self.version(**session)
+                self.assertEqual(mapper, f"Mapper scripts: {self.path('lib', 'holvin', 'mapper')} ({scripts} scripts)")
+                if catalogue is None:
+                    self.assertEqual(translation, "Translation: none (English)")
+                    self.assertTrue(title.startswith("Holvin 3.0 build - "), title)
+                else:
+                    self.assertEqual(translation, f"Translation: {os.path.join(catalogues, catalogue)}")
+                    self.assertTrue(title.startswith(title_translation(catalogue)), title)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
