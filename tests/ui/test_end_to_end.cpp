@@ -68,6 +68,7 @@ class EndToEndTest : public QObject {
     QSKIP("the operation run, the mapper scripts or the virtual reader are not part of this build");
 #endif
     copyMapperScripts();
+    refuseFileDialogs();
   }
 
   void init() {
@@ -89,9 +90,9 @@ class EndToEndTest : public QObject {
     const QString out = work_.filePath("demo-dump.nes");
     QSignalSpy results(tab.famicomThread, &FamicomThread::error);
     {
-      DialogAnswer answer{out};
+      FileAnswer answer{out};
       QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
-      QVERIFY(answer.seen().shown);
+      QCOMPARE(answer.asked().size(), 1);
     }
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
     QTRY_VERIFY(idle(tab));
@@ -139,7 +140,7 @@ class EndToEndTest : public QObject {
     const QString out = work_.filePath("row84-dump.nes");
     QSignalSpy results(tab.famicomThread, &FamicomThread::error);
     {
-      DialogAnswer answer{out};
+      FileAnswer answer{out};
       QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
     }
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
@@ -160,7 +161,7 @@ class EndToEndTest : public QObject {
     auto tab = std::make_unique<MainTab>();
     tab->settings->selectPrgSize(32768);
     tab->settings->selectChrSize(8192);
-    DialogAnswer answer{work_.filePath("closed.nes")};
+    FileAnswer answer{work_.filePath("closed.nes")};
     tab->push_read_rom();
     QPointer<QThread> worker(tab->famicomThread);
     const bool wasRunning = worker && worker->isRunning();

@@ -76,7 +76,10 @@ class PagesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { MapperScripts::clear(); }
+  void initTestCase() {
+    MapperScripts::clear();
+    refuseFileDialogs();
+  }
 
   void firmwarePageAfterConstruction() {
     FirmwareUpdateTab page;
@@ -266,7 +269,7 @@ class PagesTest : public QObject {
     MapperScripts scripts;
     scripts.add(0);
     QSignalSpy cartridgeResults(cartridge.famicomThread, &FamicomThread::error);
-    DialogAnswer answer{work.filePath("dump.nes")};
+    FileAnswer answer{work.filePath("dump.nes")};
     cartridge.push_read_rom();
     QCOMPARE(DeviceActivity::instance()->user(), DeviceActivity::CartridgePage);
     QVERIFY(!firmware.updateButton->isEnabled());
