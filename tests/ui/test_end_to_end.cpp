@@ -15,9 +15,20 @@
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
 #include "tests/support/crc32_forge.h"
+#include "tests/support/virtual_reader.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
-#include "virtual_reader.h"
+
+using test_support::VirtualReader;
+
+// Mounts the image file in the reader; skips where this machine cannot
+// mount it, fails when the mount itself goes wrong.
+#define MOUNT_OR_SKIP(reader, image)                                                        \
+  do {                                                                                      \
+    const std::string why = (reader).mount((image).toStdString());                          \
+    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str()); \
+    QVERIFY2(why.empty(), why.c_str());                                                     \
+  } while (false)
 
 namespace {
 
@@ -64,9 +75,8 @@ class EndToEndTest : public QObject {
 
  private slots:
   void initTestCase() {
-#ifndef HOLVIN_E2E_READY
-    QSKIP("the operation run, the mapper scripts or the virtual reader are not part of this build");
-#endif
+    const std::string why = VirtualReader::unavailable();
+    if (!why.empty()) QSKIP(("the virtual reader cannot be mounted here: " + why).c_str());
     copyMapperScripts();
     refuseFileDialogs();
   }
@@ -80,8 +90,7 @@ class EndToEndTest : public QObject {
   void dumpDemoCartridge() {
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
-    const QString why = reader.mount(demo);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, demo);
 
     MainTab tab;
     tab.settings->selectMmcType(0);
@@ -123,8 +132,7 @@ class EndToEndTest : public QObject {
       file.write(row84Cartridge());
     }
     VirtualReader reader;
-    const QString why = reader.mount(cartridge);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, cartridge);
 
     MainTab tab;
     QTest::mouseClick(tab.infoButton, Qt::LeftButton);
@@ -155,8 +163,7 @@ class EndToEndTest : public QObject {
   void pageClosedDuringDump() {
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
-    const QString why = reader.mount(demo);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, demo);
 
     auto tab = std::make_unique<MainTab>();
     tab->settings->selectPrgSize(32768);

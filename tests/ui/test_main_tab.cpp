@@ -16,6 +16,7 @@
 #include "mapper_scripts.h"
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
+#include "tests/support/reader_roots.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
 
@@ -362,6 +363,8 @@ class MainTabTest : public QObject {
   }
 
  private:
+  // The workers started here find no reader, whatever is attached.
+  test_support::ReaderRoots noReader_;
   QTemporaryDir work_;
   std::unique_ptr<MainTab> tab_;
 };

@@ -23,6 +23,7 @@
 #include "operations/famicom_thread.h"
 #include "mapper_scripts.h"
 #include "page_probe.h"
+#include "tests/support/reader_roots.h"
 #include "ui/about_texts.h"
 #include "ui/app_icon.h"
 #include "ui/device_activity.h"
@@ -74,6 +75,9 @@ class HeldThread : public QThread {
 
 class PagesTest : public QObject {
   Q_OBJECT
+
+  // The workers started here find no reader, whatever is attached.
+  test_support::ReaderRoots noReader_;
 
  private slots:
   void initTestCase() {
