@@ -219,14 +219,17 @@ class PagesTest : public QObject {
     QTest::addColumn<QString>("dump");
     QTest::addColumn<QString>("update");
     QTest::addColumn<QString>("settingsTitle");
-    QTest::newRow("Chinese") << "hv3_chs.qm" << "读取" << "升级" << "设置";
-    QTest::newRow("Japanese") << "hv3_jpn.qm" << "ダンプ" << "アップデート" << "設定";
+    QTest::addColumn<QString>("noReader");
+    QTest::newRow("Chinese") << "hv3_chs.qm" << "读取" << "升级" << "设置" << "找不到 Holvin 读卡器。";
+    QTest::newRow("Japanese") << "hv3_jpn.qm" << "ダンプ" << "アップデート" << "設定"
+                              << "Holvin リーダーが見つかりません。";
   }
   void compiledCatalogues() {
     QFETCH(QString, file);
     QFETCH(QString, dump);
     QFETCH(QString, update);
     QFETCH(QString, settingsTitle);
+    QFETCH(QString, noReader);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(HOLVIN_TRANSLATIONS_DIR "/") + file));
     QCoreApplication::installTranslator(&translator);
@@ -242,7 +245,8 @@ class PagesTest : public QObject {
       QVERIFY(!window.windowTitle().startsWith(QStringLiteral("Holvin 3.0 build")));
       // Path pieces and the separator are the same in every language.
       QVERIFY(tab->scriptPath().endsWith(QStringLiteral("/mapper/0.nut")));
-      QCOMPARE(QCoreApplication::translate("FamicomThread", "Can not found Holvin.").isEmpty(), false);
+      // The worker's texts are looked up under its own class name.
+      QCOMPARE(QCoreApplication::translate("FamicomThread", "Can not found Holvin."), noReader);
       QVERIFY(QCoreApplication::translate("UpdateThread", "updating...") != QStringLiteral("updating..."));
     }
     QCoreApplication::removeTranslator(&translator);
