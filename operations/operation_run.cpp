@@ -10,7 +10,7 @@
 #include "device/service_commands.h"
 #include "operations/famicom_thread.h"
 #include "operations/ines_header.h"
-#include "scripting/operation_script.h"
+#include "operations/script_step.h"
 
 namespace {
 
@@ -127,7 +127,9 @@ void FamicomThread::run() {
     }
   }
 
-  if (!runOperationScript(this)) return fail(QString());
+  const ScriptStep step = scriptStep();
+  if (!step) return fail(QStringLiteral("No mapper script host is installed; nothing was done."));
+  if (!step(this)) return fail(QString());
 
   // Only a complete image is saved: a read that delivered fewer bytes than
   // asked, or an entry point that failed half-way, would otherwise leave a

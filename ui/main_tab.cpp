@@ -6,6 +6,10 @@
 #include <QVBoxLayout>
 
 #include "operations/famicom_thread.h"
+#include "operations/script_step.h"
+#ifdef HOLVIN_SCRIPT_HOST
+#include "scripting/operation_script.h"
+#endif
 #include "ui/console.h"
 #include "ui/settings.h"
 #include "ui/worker_retirement.h"
@@ -54,6 +58,9 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
   connect(flashButton, &QPushButton::clicked, this, &MainTab::push_write_flash);
   connect(writeRamButton, &QPushButton::clicked, this, &MainTab::push_write_ram);
 
+#ifdef HOLVIN_SCRIPT_HOST
+  setScriptStep(runOperationScript);
+#endif
   famicomThread = new FamicomThread;
   connect(famicomThread, &FamicomThread::set_progress, this, &MainTab::setProgress);
   connect(famicomThread, &FamicomThread::error, this, &MainTab::print_error);

@@ -4,12 +4,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QPushButton>
 
 #include "operations/famicom_thread.h"
 #include "ui/console.h"
 #include "ui/device_calls.h"
+#include "ui/file_chooser.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
 
@@ -62,8 +62,8 @@ void MainTab::push_read_rom() {
   if (readerBusyElsewhere()) return;
   const QString path = scriptPath();
   if (!checkScript(path)) return;
-  const QString file = QFileDialog::getSaveFileName(this, tr("Read ROM to..."), QStringLiteral("."),
-                                                    tr("FC/NES Rom (*.nes)"));
+  const QString file = chooseFile({FileRequest::SaveFile, this, tr("Read ROM to..."), QStringLiteral("."),
+                                  tr("FC/NES Rom (*.nes)")});
   if (file.isEmpty()) return;
   startWorker(DumpRom, path, file, 0);
   info(tr("Reading data from ROM to file:") + QStringLiteral("\n") + file);
@@ -74,8 +74,8 @@ void MainTab::push_read_ram() {
   const QString path = scriptPath();
   if (!checkScript(path)) return;
   if (!checkRamSize()) return;
-  const QString file = QFileDialog::getSaveFileName(this, tr("Read SRAM to..."), QStringLiteral("."),
-                                                    tr("FC/NES Save (*.sav)"));
+  const QString file = chooseFile({FileRequest::SaveFile, this, tr("Read SRAM to..."), QStringLiteral("."),
+                                  tr("FC/NES Save (*.sav)")});
   if (file.isEmpty()) return;
   startWorker(ReadRam, path, file, settings->ramSize);
   info(tr("Reading save to file:") + QStringLiteral("\n") + file);
@@ -83,8 +83,8 @@ void MainTab::push_read_ram() {
 
 void MainTab::push_write_flash() {
   if (readerBusyElsewhere()) return;
-  const QString file = QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
-                                                    tr("FC/NES ROM Files (*.nes)"));
+  const QString file = chooseFile({FileRequest::OpenFile, this, tr("Get ROM File."), QStringLiteral("."),
+                                  tr("FC/NES ROM Files (*.nes)")});
   if (file.isEmpty()) return;
 
   // The file's own header names its mapper: (byte 7 & 0xF0) | (byte 6 >> 4).
@@ -105,8 +105,8 @@ void MainTab::push_write_ram() {
   const QString path = scriptPath();
   if (!checkScript(path)) return;
   if (!checkRamSize()) return;
-  const QString file = QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
-                                                    tr("FC/NES Save Files (*.sav)"));
+  const QString file = chooseFile({FileRequest::OpenFile, this, tr("Get Save File."), QStringLiteral("."),
+                                  tr("FC/NES Save Files (*.sav)")});
   if (file.isEmpty()) return;
   startWorker(WriteRam, path, file, settings->ramSize);
   info(tr("Writing save to cartridge from file:") + QStringLiteral("\n") + file);

@@ -1,6 +1,7 @@
 // holvin-sim: mounts the virtual cartridge reader as a drive with FUSE.
 //   holvin-sim [options] CART.nes MOUNTPOINT     (holvin-sim --help)
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(sim::simUsage(program).c_str(), stdout);
     return 0;
+  }
+
+  if (options.lifeline >= 0 && fcntl(options.lifeline, F_GETFD) == -1) {
+    std::fprintf(stderr, "%s: --lifeline: descriptor %d is not open\n", program, options.lifeline);
+    return 2;
   }
 
   struct stat mountInfo {};
@@ -56,7 +62,8 @@ int main(int argc, char** argv) {
   drive.cartridge = cartridge.get();
   drive.faults = sim::FaultInjector(options.faults);
 
-  const int status = sim::serveReaderDrive(drive, options.mountPoint, options.fuseOptions, options.debug, program);
+  const int status = sim::serveReaderDrive(drive, options.mountPoint, options.fuseOptions, options.debug,
+                                             options.lifeline, program);
   if (!cartridge->flushBatteryRam(error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;

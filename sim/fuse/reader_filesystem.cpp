@@ -7,10 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "sim/boards/cartridge.h"
+#include "sim/fuse/lifeline.h"
 
 namespace sim {
 
@@ -221,7 +224,7 @@ void ReaderDrive::note(const std::string& line) {
 }
 
 int serveReaderDrive(ReaderDrive& drive, const std::string& mountPoint, const std::vector<std::string>& fuseOptions,
-                     bool debug, const char* program) {
+                     bool debug, int lifeline, const char* program) {
   std::vector<std::string> arguments = {program, "-o", "fsname=holvin-sim,subtype=holvin-sim"};
   for (const std::string& option : fuseOptions) {
     arguments.push_back("-o");
@@ -248,8 +251,17 @@ int serveReaderDrive(ReaderDrive& drive, const std::string& mountPoint, const st
   fuse_session* session = fuse_get_session(filesystem);
   int status = 1;
   if (fuse_set_signal_handlers(session) == 0) {
-    // A signal ends the loop with a positive value: that is a clean end.
-    status = fuse_loop(filesystem) < 0 ? 1 : 0;
+    {
+      // The lifeline ends the loop with SIGTERM, through the handler just installed.
+      std::unique_ptr<Lifeline> watch;
+      if (lifeline >= 0) watch = std::make_unique<Lifeline>(lifeline, SIGTERM);
+      if (watch && !watch->active()) {
+        std::fprintf(stderr, "%s: cannot watch the lifeline\n", program);
+      } else {
+        // A signal ends the loop with a positive value: that is a clean end.
+        status = fuse_loop(filesystem) < 0 ? 1 : 0;
+      }
+    }
     fuse_remove_signal_handlers(session);
   } else {
     std::fprintf(stderr, "%s: cannot install signal handlers\n", program);

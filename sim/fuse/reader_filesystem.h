@@ -23,10 +23,11 @@ struct ReaderDrive {
   void note(const std::string& line);
 };
 
-// Mounts `drive` at mountPoint and serves requests until unmounted or until
-// SIGINT/SIGTERM/SIGHUP, then unmounts. Returns the process exit status; on
+// Mounts `drive` at mountPoint and serves requests until unmounted, until
+// SIGINT/SIGTERM/SIGHUP or, when `lifeline` is a descriptor (not -1), until
+// it reads end-of-file; then unmounts. Returns the process exit status; on
 // failure prints one line to stderr.
 int serveReaderDrive(ReaderDrive& drive, const std::string& mountPoint, const std::vector<std::string>& fuseOptions,
-                     bool debug, const char* program);
+                     bool debug, int lifeline, const char* program);
 
 }  // namespace sim

@@ -28,6 +28,7 @@ enum OptionId {
   kVanish,
   kBadBlock,
   kDebug,
+  kLifeline,
 };
 
 bool parseCount(const char* text, long max, long& value) {
@@ -90,6 +91,10 @@ std::string simUsage(const char* program) {
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
       "Other:\n"
+      "  --lifeline=FD           end as on SIGTERM once descriptor FD reads end-of-file:\n"
+      "                          give it the read end of a pipe whose write end only\n"
+      "                          the starting program holds (0 for stdin), and the\n"
+      "                          drive goes away with that program, however it ends\n"
       "  -o OPTIONS              further FUSE mount options (comma separated)\n"
       "  -d, --debug             FUSE request trace on stderr\n"
       "  -h, --help              this text\n"
@@ -116,6 +121,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"vanish-after", required_argument, nullptr, kVanish},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
       {"debug", no_argument, nullptr, kDebug},
+      {"lifeline", required_argument, nullptr, kLifeline},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -194,6 +200,13 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
          : id == kShortReads ? options.faults.shortReadsAfter
          : id == kFailReads  ? options.faults.failReadsAfter
                              : options.faults.vanishAfter) = static_cast<int>(value);
+        break;
+      case kLifeline:
+        if (!parseCount(optarg, INT_MAX, value)) {
+          error = std::string("--lifeline: \"") + optarg + "\" is not a file descriptor";
+          return false;
+        }
+        options.lifeline = static_cast<int>(value);
         break;
       case kBadBlock:
         if (!parseCount(optarg, kFirmwareBlockCount - 1, value)) {

@@ -22,6 +22,7 @@ struct SimOptions {
   std::string logPath;      // command log; empty for none
   FaultPlan faults;
   std::vector<std::string> fuseOptions;  // passed on with -o
+  int lifeline = -1;        // end when this descriptor reads end-of-file; -1 for none
   bool help = false;
   bool debug = false;       // FUSE's own request trace on stderr
 };

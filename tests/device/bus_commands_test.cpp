@@ -27,7 +27,7 @@ class BusCommands : public ::testing::Test {
   }
 
   ReaderDirectory reader;
-  CandidateRoots candidates{{reader.root().string()}};
+  ReaderRoots candidates{{reader.root().string()}};
 };
 
 struct BusCase {

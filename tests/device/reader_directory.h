@@ -17,6 +17,9 @@
 
 #include "device/drive_access.h"
 #include "device/mailbox_transport.h"
+#include "tests/support/reader_roots.h"
+
+using test_support::ReaderRoots;
 
 namespace fs = std::filesystem;
 
@@ -76,15 +79,6 @@ class ReaderDirectory {
 
  private:
   fs::path root_;
-};
-
-// Points findDevice() at the given roots for the life of the object.
-class CandidateRoots {
- public:
-  explicit CandidateRoots(std::vector<std::string> roots) {
-    setDriveRootSource([roots] { return roots; });
-  }
-  ~CandidateRoots() { setDriveRootSource({}); }
 };
 
 // Counts the completed writes of CMD.CMD in a directory (one per command

@@ -19,7 +19,7 @@ class ServiceCommands : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(findDevice()); }
 
   ReaderDirectory reader;
-  CandidateRoots candidates{{reader.root().string()}};
+  ReaderRoots candidates{{reader.root().string()}};
 };
 
 struct ServiceCase {

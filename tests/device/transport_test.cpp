@@ -44,7 +44,7 @@ TEST_P(FindDevice, ChoosesTheFirstRootThatAnswersTheProbe) {
     roots.push_back(root.string());
   }
   // The enumeration's order must not matter: offer the roots backwards.
-  CandidateRoots candidates(std::vector<std::string>(roots.rbegin(), roots.rend()));
+  ReaderRoots candidates(std::vector<std::string>(roots.rbegin(), roots.rend()));
   EXPECT_EQ(findDevice(), c.expectedRoot >= 0);
   if (c.expectedRoot >= 0) {
     EXPECT_EQ(deviceRoot, roots[static_cast<size_t>(c.expectedRoot)]);
@@ -62,7 +62,7 @@ class Transport : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(findDevice()); }
 
   ReaderDirectory reader;
-  CandidateRoots candidates{{reader.root().string()}};
+  ReaderRoots candidates{{reader.root().string()}};
 };
 
 TEST_F(Transport, BatchIsOneFileWithMarkerAndCrcPerSector) {

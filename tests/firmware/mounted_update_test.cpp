@@ -5,13 +5,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <signal.h>
-#include <unistd.h>
-
-#include "device/drive_access.h"
-#include "device/mailbox_transport.h"
 #include "firmware/update_thread.h"
 #include "tests/firmware/reader_version.h"
+#include "tests/support/virtual_reader.h"
 
 namespace {
 
@@ -20,26 +16,14 @@ QString readText(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-
-// Whether the process runs; one that ended but that nobody has reaped yet
-// (it is not our child) counts as ended.
-bool running(qint64 pid) {
-  const QString stat = readText(QString("/proc/%1/stat").arg(pid));
-  const int close = stat.lastIndexOf(')');
-  return close >= 0 && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
 }  // namespace
 
 class MountedUpdateTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  QString mountPoint_;
+  test_support::VirtualReader reader_;
   QString logPath_;
-  QString outputPath_;
-  qint64 pid_ = 0;
 
   // The worker's log lines and its final error.
   QPair<QStringList, int> runUpdate() {
@@ -55,33 +39,14 @@ class MountedUpdateTest : public QObject {
 
  private slots:
   void initTestCase() {
-    if (access("/dev/fuse", R_OK | W_OK) != 0) QSKIP("FUSE unavailable (/dev/fuse), virtual reader not mounted");
-    QVERIFY(dir_.isValid());
-    mountPoint_ = QFileInfo(dir_.path()).canonicalFilePath() + "/drive";
-    logPath_ = dir_.path() + "/commands.log";
-    outputPath_ = dir_.path() + "/holvin-sim.out";
-
-    QProcess mount;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOLVIN_SIM_OUTPUT", outputPath_);
-    mount.setProcessEnvironment(environment);
-    mount.start(HOLVIN_MOUNT_SCRIPT, {HOLVIN_SIM_PATH, HOLVIN_DEMO_CART, mountPoint_, "--log=" + logPath_,
-                                      "--firmware=FW301"});
-    QVERIFY(mount.waitForFinished(30000));
-    if (mount.exitCode() != 0 && readText(outputPath_).contains("cannot mount at"))
-      QSKIP(qPrintable("FUSE unavailable, this machine refuses the mount: " + readText(outputPath_)));
-    QVERIFY2(mount.exitCode() == 0, qPrintable(mount.readAllStandardError()));
-    pid_ = mount.readAllStandardOutput().trimmed().toLongLong();
-    QVERIFY(pid_ > 0);
-
-    // Only our own mount, as the platform's enumeration finds it.
-    const std::string ours = mountPoint_.toStdString();
-    setDriveRootSource([ours] {
-      std::vector<std::string> roots;
-      for (const std::string& root : removableDriveRoots())
-        if (root == ours) roots.push_back(root);
-      return roots;
-    });
+    const std::string why = test_support::VirtualReader::unavailable();
+    if (!why.empty()) QSKIP(("FUSE unavailable, virtual reader not mounted: " + why).c_str());
+    logPath_ = QString::fromStdString(reader_.path("commands.log"));
+    const std::string failed =
+        reader_.mount(HOLVIN_DEMO_CART, {"--log=" + logPath_.toStdString(), "--firmware=FW301"});
+    if (test_support::VirtualReader::refusedHere(failed))
+      QSKIP(("FUSE unavailable, this machine refuses the mount: " + failed).c_str());
+    QVERIFY2(failed.empty(), failed.c_str());
   }
 
   void fw301ReaderIsUpdatedThroughTheDrive() {
@@ -110,15 +75,12 @@ class MountedUpdateTest : public QObject {
   }
 
   void cleanupTestCase() {
-    setDriveRootSource({});
-    if (pid_ <= 0) return;
+    if (!reader_.mounted()) return;
     // holvin-sim unmounts its drive when it is told to end.
-    kill(pid_t(pid_), SIGTERM);
-    for (int i = 0; i < 100 && running(pid_); ++i) QThread::msleep(50);
-    QVERIFY2(!running(pid_), "holvin-sim did not end");
-    QVERIFY2(!readText("/proc/self/mountinfo").contains(" " + mountPoint_ + " "), "the drive is still mounted");
-    const QString said = readText(outputPath_);
-    QVERIFY2(!said.contains("Sanitizer") && !said.contains("runtime error"), qPrintable(said));
+    QVERIFY2(reader_.unmount(test_support::VirtualReader::Ending::Terminate), "holvin-sim did not end, or its drive stayed");
+    const std::string said = reader_.output();
+    QVERIFY2(said.find("Sanitizer") == std::string::npos && said.find("runtime error") == std::string::npos,
+             said.c_str());
   }
 };
 

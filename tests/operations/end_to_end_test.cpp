@@ -10,7 +10,10 @@
 
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
-#include "tests/operations/virtual_reader.h"
+#include "tests/operations/synthetic_image.h"
+#include "tests/support/virtual_reader.h"
+
+using test_support::VirtualReader;
 
 namespace {
 
@@ -53,6 +56,20 @@ void request(FamicomThread& worker, int operation, int mapper, const QString& fi
   worker.ramSize = ram;
 }
 
+// Mounts `image` (with the battery file `save` when not empty) in `reader`
+// with holvin-sim's `options`; false with the reason in `error` otherwise.
+bool mountImage(VirtualReader& reader, const QByteArray& image, const QStringList& options, const QByteArray& save,
+                QString* error) {
+  std::vector<std::string> words;
+  for (const QString& option : options) words.push_back(option.toStdString());
+  const auto bytes = [](const QByteArray& data) { return std::vector<uint8_t>(data.begin(), data.end()); };
+  *error = QString::fromStdString(reader.mountImage(bytes(image), words, bytes(save)));
+  return error->isEmpty();
+}
+
+// A file in the reader's own folder.
+QString inReader(const VirtualReader& reader, const char* name) { return QString::fromStdString(reader.path(name)); }
+
 QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
 
 }  // namespace
@@ -75,8 +92,8 @@ class EndToEndTest : public QObject {
 };
 
 void EndToEndTest::initTestCase() {
-  QString why;
-  if (!VirtualReader::available(&why)) QSKIP(qPrintable(why));
+  const std::string why = VirtualReader::unavailable();
+  if (!why.empty()) QSKIP(why.c_str());
 }
 
 void EndToEndTest::dumpGivesTheImageBack_data() {
@@ -109,27 +126,27 @@ void EndToEndTest::dumpGivesTheImageBack() {
   const QByteArray image = syntheticImage(mapper, prg, chr, vertical, false, uint32_t(mapper * 7 + prg + chr));
   VirtualReader reader;
   QString error;
-  const QString commandLog = reader.path("commands.log");
-  QVERIFY2(reader.mount(image, QStringList(options) << "--log=" + commandLog, QByteArray(), &error),
+  const QString commandLog = inReader(reader, "commands.log");
+  QVERIFY2(mountImage(reader, image, QStringList(options) << "--log=" + commandLog, QByteArray(), &error),
            qPrintable(error));
 
   FamicomThread worker;
-  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0, vertical ? 2 : 1);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0, vertical ? 2 : 1);
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QStringList expectedLines{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+  QStringList expectedLines{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "Current version is: NES_PCB02_FW302",
                             "Start dump PRG...", "Dump PRG finish."};
   if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
   QCOMPARE(RunRecorder::logLines(events), expectedLines);
-  const QByteArray dump = readAll(reader.path("dump.nes"));
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
 
   // FCEUX, an independent emulator, replays the reader's log of this run and
   // reads the same bytes through its own board.
   QProcess replay;
   replay.setProcessChannelMode(QProcess::MergedChannels);
-  replay.start(HOLVIN_REPLAY_DUMP, {commandLog, reader.path("cart.nes"), reader.path("dump.nes")});
+  replay.start(HOLVIN_REPLAY_DUMP, {commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes")});
   QVERIFY(replay.waitForFinished(400000));
   const QString replayed = QString::fromLocal8Bit(replay.readAll());
   QVERIFY2(replay.exitStatus() == QProcess::NormalExit && replay.exitCode() == 0, qPrintable(replayed));
@@ -157,38 +174,38 @@ void EndToEndTest::batteryRamRoundTrips() {
   const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(syntheticImage(mapper, prg, chr, false, true, 5), {}, first, &error), qPrintable(error));
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, prg, chr, false, true, 5), {}, first, &error), qPrintable(error));
 
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, ReadRam, mapper, reader.path("first.sav"), prg, chr, ram, 0);
+  request(worker, ReadRam, mapper, inReader(reader, "first.sav"), prg, chr, ram, 0);
   QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   QCOMPARE(RunRecorder::logLines(events),
-           (QStringList{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
-                        "Start read SRAM...", "SRAM read finish."}));
-  QByteArray got = readAll(reader.path("first.sav"));
+           (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()),
+                        "Current version is: NES_PCB02_FW302", "Start read SRAM...", "SRAM read finish."}));
+  QByteArray got = readAll(inReader(reader, "first.sav"));
   QVERIFY2(got == first, qPrintable(firstDifference(got, first)));
 
   // Write a changed image, with a longer file whose tail is not used.
   QByteArray changed = syntheticSave(ram, uint32_t(mapper + 100));
-  QVERIFY(writeAll(reader.path("changed.sav"), changed + QByteArray(100, '\x77')));
-  request(worker, WriteRam, mapper, reader.path("changed.sav"), prg, chr, ram, 0);
+  QVERIFY(writeAll(inReader(reader, "changed.sav"), changed + QByteArray(100, '\x77')));
+  request(worker, WriteRam, mapper, inReader(reader, "changed.sav"), prg, chr, ram, 0);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   QCOMPARE(RunRecorder::logLines(events),
-           (QStringList{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+           (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "Current version is: NES_PCB02_FW302",
                         "Start write SRAM...", "SRAM write finish."}));
 
-  request(worker, ReadRam, mapper, reader.path("again.sav"), prg, chr, ram, 0);
+  request(worker, ReadRam, mapper, inReader(reader, "again.sav"), prg, chr, ram, 0);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  got = readAll(reader.path("again.sav"));
+  got = readAll(inReader(reader, "again.sav"));
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 
   // The cartridge keeps it: the reader's battery file holds it after unmounting.
-  reader.unmount();
-  got = readAll(reader.savePath());
+  QVERIFY(reader.unmount());
+  got = readAll(inReader(reader, "cart.sav"));
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
@@ -212,16 +229,16 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   const QByteArray wanted = syntheticImage(mapper, prg, chr, false, false, 2);
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(before, options, QByteArray(), &error), qPrintable(error));
-  QVERIFY(writeAll(reader.path("new.nes"), wanted));
+  QVERIFY2(mountImage(reader, before, options, QByteArray(), &error), qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), wanted));
 
   FamicomThread worker;
   RunRecorder recorder(worker);
   // The request's sizes are replaced by the file's header.
-  request(worker, FlashRom, mapper, reader.path("new.nes"), 0x4000, 0, 0, 0);
+  request(worker, FlashRom, mapper, inReader(reader, "new.nes"), 0x4000, 0, 0, 0);
   QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QStringList expectedLines{"Reader in use: " + reader.mountPoint(), "Current version is: NES_PCB02_FW302",
+  QStringList expectedLines{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "Current version is: NES_PCB02_FW302",
                             "Start erase PRG...", "Erase PRG finish."};
   if (chr) expectedLines << "Start erase CHR..." << "Erase CHR finish.";
   expectedLines << "Start flash PRG..." << "Flash PRG finish.";
@@ -231,10 +248,10 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   QCOMPARE(worker.chrSize, chr);
   QVERIFY(events.contains(QString("progress:%1/%1").arg(prg)));
 
-  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0, 1);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0, 1);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  const QByteArray dump = readAll(reader.path("dump.nes"));
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QVERIFY2(dump == wanted, qPrintable(firstDifference(dump, wanted)));
 }
 
@@ -243,13 +260,13 @@ void EndToEndTest::flashFileShorterThanItsHeader() {
   QByteArray truncated = syntheticImage(0, 0x8000, 0x2000, false, false, 3).left(16 + 0x4000);
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 4), {"--flash", "--erase-polls", "0"},
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, false, 4), {"--flash", "--erase-polls", "0"},
                         QByteArray(), &error),
            qPrintable(error));
-  QVERIFY(writeAll(reader.path("short.nes"), truncated));
+  QVERIFY(writeAll(inReader(reader, "short.nes"), truncated));
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, FlashRom, 0, reader.path("short.nes"), 0, 0, 0, 0);
+  request(worker, FlashRom, 0, inReader(reader, "short.nes"), 0, 0, 0, 0);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
   const QString log = RunRecorder::logLines(events).join("\n");
@@ -263,10 +280,10 @@ void EndToEndTest::cancelDuringAnEraseWait() {
   VirtualReader reader;
   QString error;
   // The erase never finishes on its own.
-  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 1),
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, false, 1),
                         {"--flash", "--erase-polls", "1000000000"}, QByteArray(), &error),
            qPrintable(error));
-  QVERIFY(writeAll(reader.path("new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
   FamicomThread worker;
   QStringList events;
   QMutex mutex;
@@ -282,7 +299,7 @@ void EndToEndTest::cancelDuringAnEraseWait() {
                      events << QString("error:%1").arg(err);
                    },
                    Qt::DirectConnection);
-  request(worker, FlashRom, 0, reader.path("new.nes"), 0, 0, 0, 0);
+  request(worker, FlashRom, 0, inReader(reader, "new.nes"), 0, 0, 0, 0);
   worker.start();
   QElapsedTimer clock;
   clock.start();
@@ -326,17 +343,17 @@ void EndToEndTest::readerFailures() {
   QFETCH(QString, line);
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, false, 1), options, QByteArray(), &error),
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, false, 1), options, QByteArray(), &error),
            qPrintable(error));
-  const QString input = reader.path("in.nes");
+  const QString input = inReader(reader, "in.nes");
   QVERIFY(writeAll(input, syntheticImage(0, 0x8000, 0x2000, false, false, 2)));
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, operation, 0, operation == DumpRom ? reader.path("out.nes") : input, 0x8000, 0x2000, 0, 0);
+  request(worker, operation, 0, operation == DumpRom ? inReader(reader, "out.nes") : input, 0x8000, 0x2000, 0, 0);
   const QStringList events = recorder.run();
   QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
   QCOMPARE(events.count("error:0"), 1);
-  QVERIFY(!QFile::exists(reader.path("out.nes")));
+  QVERIFY(!QFile::exists(inReader(reader, "out.nes")));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

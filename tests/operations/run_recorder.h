@@ -1,16 +1,20 @@
 #pragma once
 
-// Runs the worker's thread once and records its signals in the order they
-// were emitted: "log:<text>", "progress:<ile>/<max>", "error:<err>".
+// Runs the worker's thread once, with the real mapper script host, and
+// records its signals in the order they were emitted: "log:<text>",
+// "progress:<ile>/<max>", "error:<err>".
 
 #include <QMutex>
 #include <QStringList>
 
 #include "operations/famicom_thread.h"
+#include "operations/script_step.h"
+#include "scripting/operation_script.h"
 
 class RunRecorder {
  public:
   explicit RunRecorder(FamicomThread& worker) : worker_(worker) {
+    setScriptStep(runOperationScript);
     QObject::connect(&worker, &FamicomThread::log, &worker, [this](const QString& line) { add("log:" + line); },
                      Qt::DirectConnection);
     QObject::connect(&worker, &FamicomThread::set_progress, &worker,

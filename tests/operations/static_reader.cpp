@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "device/drive_access.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ StaticReader::StaticReader(const QByteArray& versionRecord) {
   writeFile(root() + "/CMD.CMD", QByteArray());
 }
 
-StaticReader::~StaticReader() { setDriveRootSource({}); }
+StaticReader::~StaticReader() = default;
 
 QByteArray StaticReader::lastBatch() const {
   QFile file(root() + "/CMD.CMD");
@@ -45,10 +44,7 @@ QString StaticReader::writeScript(const QString& name, const QByteArray& source)
 }
 
 void StaticReader::attach(bool present) {
-  const std::string drive = root().toStdString();
-  if (present) {
-    setDriveRootSource([drive] { return std::vector<std::string>{drive}; });
-  } else {
-    setDriveRootSource([] { return std::vector<std::string>{}; });
-  }
+  roots_.reset();  // the old choice goes first: its end restores the platform's list
+  roots_ = std::make_unique<test_support::ReaderRoots>(present ? std::vector<std::string>{root().toStdString()}
+                                                               : std::vector<std::string>{});
 }

@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "tests/support/reader_roots.h"
 
 class StaticReader {
  public:
@@ -32,4 +35,5 @@ class StaticReader {
 
  private:
   QTemporaryDir dir_;
+  std::unique_ptr<test_support::ReaderRoots> roots_;
 };

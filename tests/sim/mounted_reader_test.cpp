@@ -1,17 +1,22 @@
-// End to end: holvin-sim mounted with FUSE (through tools/mount-virtual-reader)
+// End to end: holvin-sim mounted with FUSE (the tests' virtual reader fixture)
 // and driven by the device link through the real files, as the program does.
 // Skipped, with the reason, where FUSE cannot be used.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,34 +26,13 @@
 #include "device/mailbox_transport.h"
 #include "device/service_commands.h"
 #include "sim/firmware.h"
+#include "tests/support/virtual_reader.h"
 
 namespace {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string shellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Whether the process runs; an ended process that nobody has reaped yet (it
-// is not our child) counts as ended.
-bool running(pid_t pid) {
-  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
-// Why FUSE cannot be used here, or empty.
-std::string fuseUnavailable() {
-  if (access("/dev/fuse", R_OK | W_OK) != 0) return "/dev/fuse is missing or not accessible";
-  if (geteuid() != 0 && std::system("command -v fusermount3 >/dev/null 2>&1") != 0)
-    return "fusermount3 is not installed";
-  return {};
 }
 
 // An iNES image whose PRG bytes encode their bank and offset.
@@ -66,34 +50,15 @@ std::vector<uint8_t> inesImage(unsigned mapper, int prgBanks, int chrBanks, bool
 class MountedReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string why = fuseUnavailable();
+    const std::string why = test_support::VirtualReader::unavailable();
     if (!why.empty()) GTEST_SKIP() << "FUSE unavailable, virtual reader not mounted: " << why;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/holvin-sim-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    char* real = realpath(pattern.c_str(), nullptr);
-    ASSERT_NE(real, nullptr);
-    dir = real;
-    std::free(real);
-    mountPoint = dir + "/drive";
-    cartridge = dir + "/cart.nes";
-    output = dir + "/holvin-sim.out";
-    logPath = dir + "/commands.log";
-    // Only our own mount counts, whatever other readers are mounted meanwhile;
-    // it still has to come from the platform's own enumeration.
-    const std::string ours = mountPoint;
-    setDriveRootSource([ours] {
-      std::vector<std::string> roots;
-      for (const std::string& root : removableDriveRoots())
-        if (root == ours) roots.push_back(root);
-      return roots;
-    });
+    mountPoint = reader.mountPoint();
+    cartridge = reader.path("cart.nes");
+    logPath = reader.path("commands.log");
   }
 
   void TearDown() override {
-    if (pid > 0) unmount();
-    setDriveRootSource({});
-    if (!dir.empty()) std::system(("rm -rf " + shellQuote(dir)).c_str());
+    if (reader.mounted()) unmount();
   }
 
   void writeCartridge(const std::vector<uint8_t>& image) {
@@ -101,57 +66,38 @@ class MountedReaderTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
 
-  // Mounts the cartridge; false (the test then returns) when it failed or
-  // when this machine does not let FUSE mount (the test is skipped).
+  // Mounts the cartridge with holvin-sim's options (blank-separated); false
+  // (the test then returns) when it failed or when this machine does not let
+  // FUSE mount (the test is skipped).
   bool mount(const std::string& options = "") {
-    const std::string command = "HOLVIN_SIM_OUTPUT=" + shellQuote(output) + " " + shellQuote(HOLVIN_MOUNT_SCRIPT) +
-                                " " + shellQuote(HOLVIN_SIM_PATH) + " " + shellQuote(cartridge) + " " +
-                                shellQuote(mountPoint) + " --log=" + shellQuote(logPath) + " " + options;
-    FILE* script = popen(command.c_str(), "r");
-    if (!script) {
-      ADD_FAILURE() << "cannot run " << HOLVIN_MOUNT_SCRIPT;
+    std::vector<std::string> words = {"--log=" + logPath};
+    std::istringstream split(options);
+    for (std::string word; split >> word;) words.push_back(word);
+    const std::string why = reader.mount(cartridge, words);
+    if (why.empty()) return true;
+    if (test_support::VirtualReader::refusedHere(why)) {
+      [&why] { GTEST_SKIP() << "FUSE unavailable, this machine refuses the mount: " << why; }();
       return false;
     }
-    char line[64] = {};
-    const bool got = std::fgets(line, sizeof line, script) != nullptr;
-    const int status = pclose(script);
-    if (!got || status != 0) {
-      const std::string said = readFile(output);
-      if (said.find("cannot mount at") != std::string::npos) {
-        [&said] { GTEST_SKIP() << "FUSE unavailable, this machine refuses the mount: " << said; }();
-        return false;
-      }
-      ADD_FAILURE() << "mounting failed: " << said;
-      return false;
-    }
-    pid = std::atoi(line);
-    return pid > 0;
+    ADD_FAILURE() << "mounting failed: " << why;
+    return false;
   }
 
-  bool mountedNow() const {
-    return readFile("/proc/self/mountinfo").find(" " + mountPoint + " ") != std::string::npos;
-  }
+  bool mountedNow() const { return reader.mounted(); }
 
   // Unmounts (with fusermount3, or by sending holvin-sim SIGTERM), waits for
   // holvin-sim to end and checks that it ended cleanly.
   void unmount(bool bySignal = false) {
-    if (bySignal)
-      kill(pid, SIGTERM);
-    else
-      std::system(("fusermount3 -u " + shellQuote(mountPoint) + " 2>/dev/null || umount " + shellQuote(mountPoint) +
-                   " 2>/dev/null")
-                      .c_str());
-    for (int i = 0; i < 100 && running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(running(pid)) << "holvin-sim did not end after the unmount";
-    EXPECT_FALSE(mountedNow()) << "the drive is still mounted";
-    pid = 0;
-    const std::string said = readFile(output);
+    using Ending = test_support::VirtualReader::Ending;
+    EXPECT_TRUE(reader.unmount(bySignal ? Ending::Terminate : Ending::Fusermount))
+        << "holvin-sim did not end after the unmount, or its drive stayed";
+    const std::string said = reader.output();
     EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << said;
     EXPECT_EQ(said.find("runtime error"), std::string::npos) << said;
   }
 
-  std::string dir, mountPoint, cartridge, output, logPath;
-  pid_t pid = 0;
+  test_support::VirtualReader reader;
+  std::string mountPoint, cartridge, logPath;
 };
 
 TEST_F(MountedReaderTest, FindInitReadAndFlashThroughTheRealFiles) {
@@ -211,7 +157,7 @@ TEST_F(MountedReaderTest, Mmc1ShowsItsLastBankAndKeepsBatteryRamAcrossMounts) {
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), back.begin()));
 
   unmount(true);  // SIGTERM unmounts cleanly too
-  const std::string save = readFile(dir + "/cart.sav");
+  const std::string save = readFile(reader.savePath());
   ASSERT_EQ(save.size(), 8192u);
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), reinterpret_cast<const uint8_t*>(save.data())));
   if (!mount()) return;
@@ -322,3 +268,53 @@ TEST_F(MountedReaderTest, ShortAndFailingReadsShowAsSmallerCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads one line from `fd`, waiting at most a minute.
+std::string lineFrom(int fd) {
+  std::string line;
+  char c = 0;
+  pollfd ready = {fd, POLLIN, 0};
+  while (poll(&ready, 1, 60000) > 0 && read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+}  // namespace
+
+// However the process that mounted a reader ends (here SIGKILL, as a test
+// runner's timeout kills), holvin-sim unmounts its drive and ends.
+TEST_F(MountedReaderTest, ReaderGoesWithTheProcessThatMountedIt) {
+  writeCartridge(inesImage(0, 2, 1, true));
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(report[0]);
+    test_support::VirtualReader its;
+    const std::string why = its.mount(cartridge);
+    const std::string said = why.empty() ? std::to_string(its.pid()) + " " + its.mountPoint() + "\n" : "! " + why + "\n";
+    if (write(report[1], said.data(), said.size()) < 0) _exit(1);
+    for (;;) pause();  // until killed
+  }
+  close(report[1]);
+  const std::string said = lineFrom(report[0]);
+  close(report[0]);
+  kill(holder, SIGKILL);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  ASSERT_FALSE(said.empty() || said[0] == '!') << "the holder could not mount: " << said;
+
+  const pid_t sim = static_cast<pid_t>(std::stol(said.substr(0, said.find(' '))));
+  const std::string drive = said.substr(said.find(' ') + 1);
+  const auto mountedAt = [&drive] {
+    return readFile("/proc/self/mountinfo").find(" " + drive + " ") != std::string::npos;
+  };
+  for (int i = 0; i < 600 && (test_support::processRunning(sim) || mountedAt()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(test_support::processRunning(sim)) << "holvin-sim outlived the process that mounted it";
+  EXPECT_FALSE(mountedAt()) << drive << " is still mounted";
+  std::error_code ignored;
+  if (!mountedAt()) std::filesystem::remove_all(drive.substr(0, drive.rfind('/')), ignored);
+}

@@ -1,18 +1,16 @@
 #pragma once
 
 // Helpers the page tests share: reading back a console line by line and
-// answering the file dialogs that the pages open.
+// answering the file requests of the pages.
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
+#include <QList>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
-#include <functional>
+#include <QtTest>
 
 #include "ui/console.h"
+#include "ui/file_chooser.h"
 
 // The rule that closes a block of output, as consoleLines() shows it.
 inline const QString kRule = QStringLiteral("<rule>");
@@ -40,45 +38,32 @@ inline QStringList consoleLines(Console* console) {
   return lines;
 }
 
-// What a file dialog looked like when it was answered.
-struct SeenDialog {
-  bool shown = false;
-  QString caption;
-  QStringList filters;
-  QString directory;
-  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
-};
+// No test opens a real file dialog: a request that no FileAnswer is there
+// to take fails the running test and comes back cancelled.
+inline void refuseFileDialogs() {
+  setFileChooser([](const FileRequest& request) {
+    QTest::qFail(qPrintable(QStringLiteral("a file was asked for with nobody to answer: ") + request.caption),
+                 __FILE__, __LINE__);
+    return QString();
+  });
+}
 
-// Answers the next file dialog that opens: selects `file` and accepts, or
-// cancels when `file` is empty. Polls until the dialog is up.
-class DialogAnswer {
+// Takes the pages' file requests while alive: records each one and answers
+// it with `file` (an empty name is a cancelled dialog).
+class FileAnswer {
  public:
-  explicit DialogAnswer(const QString& file) : file_(file) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-    timer_.start();
+  explicit FileAnswer(const QString& file) {
+    setFileChooser([this, file](const FileRequest& request) {
+      asked_ << request;
+      return file;
+    });
   }
-  const SeenDialog& seen() const { return seen_; }
+  ~FileAnswer() { refuseFileDialogs(); }
+  FileAnswer(const FileAnswer&) = delete;
+  FileAnswer& operator=(const FileAnswer&) = delete;
+
+  const QList<FileRequest>& asked() const { return asked_; }
 
  private:
-  void answer() {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    timer_.stop();
-    seen_.shown = true;
-    seen_.caption = dialog->windowTitle();
-    seen_.filters = dialog->nameFilters();
-    seen_.directory = dialog->directory().absolutePath();
-    seen_.mode = dialog->acceptMode();
-    if (file_.isEmpty()) {
-      dialog->reject();
-    } else {
-      dialog->selectFile(file_);
-      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the name
-    }
-  }
-
-  QString file_;
-  QTimer timer_;
-  SeenDialog seen_;
+  QList<FileRequest> asked_;
 };

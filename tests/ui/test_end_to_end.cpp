@@ -15,9 +15,20 @@
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
 #include "tests/support/crc32_forge.h"
+#include "tests/support/virtual_reader.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
-#include "virtual_reader.h"
+
+using test_support::VirtualReader;
+
+// Mounts the image file in the reader; skips where this machine cannot
+// mount it, fails when the mount itself goes wrong.
+#define MOUNT_OR_SKIP(reader, image)                                                        \
+  do {                                                                                      \
+    const std::string why = (reader).mount((image).toStdString());                          \
+    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str()); \
+    QVERIFY2(why.empty(), why.c_str());                                                     \
+  } while (false)
 
 namespace {
 
@@ -64,10 +75,10 @@ class EndToEndTest : public QObject {
 
  private slots:
   void initTestCase() {
-#ifndef HOLVIN_E2E_READY
-    QSKIP("the operation run, the mapper scripts or the virtual reader are not part of this build");
-#endif
+    const std::string why = VirtualReader::unavailable();
+    if (!why.empty()) QSKIP(("the virtual reader cannot be mounted here: " + why).c_str());
     copyMapperScripts();
+    refuseFileDialogs();
   }
 
   void init() {
@@ -79,8 +90,7 @@ class EndToEndTest : public QObject {
   void dumpDemoCartridge() {
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
-    const QString why = reader.mount(demo);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, demo);
 
     MainTab tab;
     tab.settings->selectMmcType(0);
@@ -89,9 +99,9 @@ class EndToEndTest : public QObject {
     const QString out = work_.filePath("demo-dump.nes");
     QSignalSpy results(tab.famicomThread, &FamicomThread::error);
     {
-      DialogAnswer answer{out};
+      FileAnswer answer{out};
       QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
-      QVERIFY(answer.seen().shown);
+      QCOMPARE(answer.asked().size(), 1);
     }
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
     QTRY_VERIFY(idle(tab));
@@ -122,8 +132,7 @@ class EndToEndTest : public QObject {
       file.write(row84Cartridge());
     }
     VirtualReader reader;
-    const QString why = reader.mount(cartridge);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, cartridge);
 
     MainTab tab;
     QTest::mouseClick(tab.infoButton, Qt::LeftButton);
@@ -139,7 +148,7 @@ class EndToEndTest : public QObject {
     const QString out = work_.filePath("row84-dump.nes");
     QSignalSpy results(tab.famicomThread, &FamicomThread::error);
     {
-      DialogAnswer answer{out};
+      FileAnswer answer{out};
       QTest::mouseClick(tab.dumpButton, Qt::LeftButton);
     }
     QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, 120000);
@@ -154,13 +163,12 @@ class EndToEndTest : public QObject {
   void pageClosedDuringDump() {
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
-    const QString why = reader.mount(demo);
-    if (!why.isEmpty()) QSKIP(qPrintable("the virtual reader could not be mounted: " + why));
+    MOUNT_OR_SKIP(reader, demo);
 
     auto tab = std::make_unique<MainTab>();
     tab->settings->selectPrgSize(32768);
     tab->settings->selectChrSize(8192);
-    DialogAnswer answer{work_.filePath("closed.nes")};
+    FileAnswer answer{work_.filePath("closed.nes")};
     tab->push_read_rom();
     QPointer<QThread> worker(tab->famicomThread);
     const bool wasRunning = worker && worker->isRunning();

@@ -16,6 +16,7 @@
 #include "mapper_scripts.h"
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
+#include "tests/support/reader_roots.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
 
@@ -57,7 +58,10 @@ class MainTabTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { MapperScripts::clear(); }
+  void initTestCase() {
+    MapperScripts::clear();
+    refuseFileDialogs();
+  }
   void init() {
     QVERIFY(work_.isValid());
     QDir::setCurrent(work_.path());
@@ -172,19 +176,15 @@ class MainTabTest : public QObject {
     QFETCH(int, button);
     tab_->settings->selectMmcType(4);
     tab_->settings->ramSize = 8192;
-    std::unique_ptr<DialogAnswer> dialog;
-    if (button == 3) {
-      writeFile(work_.filePath("foreign.nes"), QByteArray("not an image at all"));
-      dialog = std::make_unique<DialogAnswer>(work_.filePath("foreign.nes"));
-    } else {
-      dialog = std::make_unique<DialogAnswer>(QString());  // cancels anything that opens
-    }
+    // FLASH asks for its file before it looks for the script.
+    if (button == 3) writeFile(work_.filePath("foreign.nes"), QByteArray("not an image at all"));
+    FileAnswer answer{button == 3 ? work_.filePath("foreign.nes") : QString()};
     QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->writeRamButton,
                               tab_->flashButton};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
     QCOMPARE(consoleLines(tab_->console),
              (QStringList{kStarted, "Not exists script file :", MapperScripts::path(4), kRule}));
-    QCOMPARE(dialog->seen().shown, button == 3);
+    QCOMPARE(answer.asked().size(), button == 3 ? 1 : 0);
     QVERIFY(!tab_->famicomThread->isRunning());
     QVERIFY(idle(*tab_));
   }
@@ -192,7 +192,7 @@ class MainTabTest : public QObject {
   // The RAM operations refuse RAM size "NONE", but only after the script
   // check has passed; the RAM size never stops a Dump.
   void ramSizeCheckedAfterScript() {
-    DialogAnswer refuse{QString()};
+    FileAnswer refuse{QString()};
     tab_->push_read_ram();
     QCOMPARE(consoleLines(tab_->console).mid(1, 1), QStringList{"Not exists script file :"});
 
@@ -202,38 +202,43 @@ class MainTabTest : public QObject {
     tab_->push_write_ram();
     QCOMPARE(consoleLines(tab_->console).mid(4),
              (QStringList{"Please set ram size.", kRule, "Please set ram size.", kRule}));
-    QVERIFY(!refuse.seen().shown);
+    QVERIFY(refuse.asked().isEmpty());
     QVERIFY(idle(*tab_));
   }
 
-  // Cancelling a dialog leaves no trace and starts nothing.
+  // Each request asks for its file with its own caption and filter, from the
+  // current directory, with the page as the dialog's parent; cancelling
+  // leaves no trace and starts nothing.
   void cancelledDialog_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("filter");
-    QTest::addColumn<bool>("saving");
-    QTest::newRow("Dump") << 0 << "Read ROM to..." << "FC/NES Rom (*.nes)" << true;
-    QTest::newRow("Read RAM") << 1 << "Read SRAM to..." << "FC/NES Save (*.sav)" << true;
-    QTest::newRow("FLASH") << 2 << "Get ROM File." << "FC/NES ROM Files (*.nes)" << false;
-    QTest::newRow("Write RAM") << 3 << "Get Save File." << "FC/NES Save Files (*.sav)" << false;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Dump") << 0 << "Read ROM to..." << "FC/NES Rom (*.nes)" << int(FileRequest::SaveFile);
+    QTest::newRow("Read RAM") << 1 << "Read SRAM to..." << "FC/NES Save (*.sav)" << int(FileRequest::SaveFile);
+    QTest::newRow("FLASH") << 2 << "Get ROM File." << "FC/NES ROM Files (*.nes)" << int(FileRequest::OpenFile);
+    QTest::newRow("Write RAM") << 3 << "Get Save File." << "FC/NES Save Files (*.sav)"
+                               << int(FileRequest::OpenFile);
   }
   void cancelledDialog() {
     QFETCH(int, button);
     QFETCH(QString, caption);
     QFETCH(QString, filter);
-    QFETCH(bool, saving);
+    QFETCH(int, kind);
     MapperScripts scripts;
     scripts.add(0);
     tab_->settings->ramSize = 32768;
-    DialogAnswer cancel{QString()};
+    FileAnswer cancel{QString()};
     QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->flashButton,
                               tab_->writeRamButton};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
-    QVERIFY(cancel.seen().shown);
-    QCOMPARE(cancel.seen().caption, caption);
-    QCOMPARE(cancel.seen().filters, QStringList{filter});
-    QCOMPARE(cancel.seen().directory, QDir::current().absolutePath());
-    QCOMPARE(cancel.seen().mode, saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(cancel.asked().size(), 1);
+    const FileRequest& asked = cancel.asked().first();
+    QCOMPARE(int(asked.kind), kind);
+    QCOMPARE(asked.parent, tab_.get());
+    QCOMPARE(asked.caption, caption);
+    QCOMPARE(asked.filter, filter);
+    QCOMPARE(asked.directory, QStringLiteral("."));
     QCOMPARE(consoleLines(tab_->console), QStringList{kStarted});
     QVERIFY(!tab_->famicomThread->isRunning());
     QVERIFY(idle(*tab_));
@@ -273,7 +278,7 @@ class MainTabTest : public QObject {
     writeFile(work_.filePath("foreign.nes"), QByteArray(64, '\x01'));
     const QString path = QDir(work_.path()).absoluteFilePath(file);
 
-    DialogAnswer answer{path};
+    FileAnswer answer{path};
     QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->writeRamButton,
                               tab_->flashButton};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
@@ -304,7 +309,7 @@ class MainTabTest : public QObject {
     QByteArray header("NES\x1a", 4);
     header += QByteArray("\x02\x01\x41\x10", 4) + QByteArray(8, '\0') + QByteArray(32768, '\0');
     writeFile(work_.filePath("mapper20.nes"), header);
-    DialogAnswer answer{work_.filePath("mapper20.nes")};
+    FileAnswer answer{work_.filePath("mapper20.nes")};
     tab_->push_write_flash();
     QCOMPARE(tab_->settings->mapperNumber, 20);
     QCOMPARE(tab_->settings->mmcList->currentText(), QStringLiteral("20"));
@@ -314,7 +319,7 @@ class MainTabTest : public QObject {
     MapperScripts scripts;
     scripts.add(20);
     tab_->settings->selectMmcType(0);
-    DialogAnswer again{work_.filePath("mapper20.nes")};
+    FileAnswer again{work_.filePath("mapper20.nes")};
     tab_->push_write_flash();
     QCOMPARE(tab_->famicomThread->mapperNumber, 20);
     QCOMPARE(tab_->famicomThread->scriptPath, MapperScripts::path(20));
@@ -333,7 +338,7 @@ class MainTabTest : public QObject {
     scripts.add(3);
     tab_->settings->selectMmcType(3);
     writeFile(work_.filePath("other.nes"), content);
-    DialogAnswer answer{work_.filePath("other.nes")};
+    FileAnswer answer{work_.filePath("other.nes")};
     tab_->push_write_flash();
     QCOMPARE(tab_->settings->mapperNumber, 3);
     QCOMPARE(tab_->famicomThread->mapperNumber, 3);
@@ -347,7 +352,7 @@ class MainTabTest : public QObject {
     scripts.add(0);
     QSignalSpy results(tab_->famicomThread, &FamicomThread::error);
     for (int run = 0; run < 3; ++run) {
-      DialogAnswer answer{work_.filePath(QStringLiteral("run%1.nes").arg(run))};
+      FileAnswer answer{work_.filePath(QStringLiteral("run%1.nes").arg(run))};
       tab_->push_read_rom();
       QTRY_COMPARE_WITH_TIMEOUT(results.count(), run + 1, 20000);
       // The result has arrived; the thread may still be finishing.
@@ -358,6 +363,8 @@ class MainTabTest : public QObject {
   }
 
  private:
+  // The workers started here find no reader, whatever is attached.
+  test_support::ReaderRoots noReader_;
   QTemporaryDir work_;
   std::unique_ptr<MainTab> tab_;
 };

@@ -23,6 +23,7 @@
 #include "operations/famicom_thread.h"
 #include "mapper_scripts.h"
 #include "page_probe.h"
+#include "tests/support/reader_roots.h"
 #include "ui/about_texts.h"
 #include "ui/app_icon.h"
 #include "ui/device_activity.h"
@@ -75,8 +76,14 @@ class HeldThread : public QThread {
 class PagesTest : public QObject {
   Q_OBJECT
 
+  // The workers started here find no reader, whatever is attached.
+  test_support::ReaderRoots noReader_;
+
  private slots:
-  void initTestCase() { MapperScripts::clear(); }
+  void initTestCase() {
+    MapperScripts::clear();
+    refuseFileDialogs();
+  }
 
   void firmwarePageAfterConstruction() {
     FirmwareUpdateTab page;
@@ -214,14 +221,17 @@ class PagesTest : public QObject {
     QTest::addColumn<QString>("dump");
     QTest::addColumn<QString>("update");
     QTest::addColumn<QString>("settingsTitle");
-    QTest::newRow("Chinese") << "hv3_chs.qm" << "读取" << "升级" << "设置";
-    QTest::newRow("Japanese") << "hv3_jpn.qm" << "ダンプ" << "アップデート" << "設定";
+    QTest::addColumn<QString>("noReader");
+    QTest::newRow("Chinese") << "hv3_chs.qm" << "读取" << "升级" << "设置" << "找不到 Holvin 读卡器。";
+    QTest::newRow("Japanese") << "hv3_jpn.qm" << "ダンプ" << "アップデート" << "設定"
+                              << "Holvin リーダーが見つかりません。";
   }
   void compiledCatalogues() {
     QFETCH(QString, file);
     QFETCH(QString, dump);
     QFETCH(QString, update);
     QFETCH(QString, settingsTitle);
+    QFETCH(QString, noReader);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(HOLVIN_TRANSLATIONS_DIR "/") + file));
     QCoreApplication::installTranslator(&translator);
@@ -237,7 +247,8 @@ class PagesTest : public QObject {
       QVERIFY(!window.windowTitle().startsWith(QStringLiteral("Holvin 3.0 build")));
       // Path pieces and the separator are the same in every language.
       QVERIFY(tab->scriptPath().endsWith(QStringLiteral("/mapper/0.nut")));
-      QCOMPARE(QCoreApplication::translate("FamicomThread", "Can not found Holvin.").isEmpty(), false);
+      // The worker's texts are looked up under its own class name.
+      QCOMPARE(QCoreApplication::translate("FamicomThread", "Can not found Holvin."), noReader);
       QVERIFY(QCoreApplication::translate("UpdateThread", "updating...") != QStringLiteral("updating..."));
     }
     QCoreApplication::removeTranslator(&translator);
@@ -268,7 +279,7 @@ class PagesTest : public QObject {
     MapperScripts scripts;
     scripts.add(0);
     QSignalSpy cartridgeResults(cartridge.famicomThread, &FamicomThread::error);
-    DialogAnswer answer{work.filePath("dump.nes")};
+    FileAnswer answer{work.filePath("dump.nes")};
     cartridge.push_read_rom();
     QCOMPARE(DeviceActivity::instance()->user(), DeviceActivity::CartridgePage);
     QVERIFY(!firmware.updateButton->isEnabled());
