@@ -9,7 +9,10 @@
 
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
-#include "tests/operations/virtual_reader.h"
+#include "tests/operations/synthetic_image.h"
+#include "tests/support/virtual_reader.h"
+
+using test_support::VirtualReader;
 
 namespace {
 
@@ -61,6 +64,20 @@ void request(FamicomThread& worker, int operation, int mapper, const QString& fi
   worker.ramSize = ram;
 }
 
+// Mounts `image` (with the battery file `save` when not empty) in `reader`
+// with holvin-sim's `options`; false with the reason in `error` otherwise.
+bool mountImage(VirtualReader& reader, const QByteArray& image, const QStringList& options, const QByteArray& save,
+                QString* error) {
+  std::vector<std::string> words;
+  for (const QString& option : options) words.push_back(option.toStdString());
+  const auto bytes = [](const QByteArray& data) { return std::vector<uint8_t>(data.begin(), data.end()); };
+  *error = QString::fromStdString(reader.mountImage(bytes(image), words, bytes(save)));
+  return error->isEmpty();
+}
+
+// A file in the reader's own folder.
+QString inReader(const VirtualReader& reader, const char* name) { return QString::fromStdString(reader.path(name)); }
+
 QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
 
 }  // namespace
@@ -79,8 +96,8 @@ class EndToEndChipBoardsTest : public QObject {
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
-  QString why;
-  if (!VirtualReader::available(&why)) QSKIP(qPrintable(why));
+  const std::string why = VirtualReader::unavailable();
+  if (!why.empty()) QSKIP(why.c_str());
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
@@ -152,17 +169,17 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
   const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 7 + prg + chr));
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(withSubmapper(image, submapper), {}, QByteArray(), &error), qPrintable(error));
+  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {}, QByteArray(), &error), qPrintable(error));
 
   FamicomThread worker;
-  request(worker, DumpRom, mapper, reader.path("dump.nes"), prg, chr, 0);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0);
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
   if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
   QCOMPARE(RunRecorder::logLines(events), expectedLines);
-  const QByteArray dump = readAll(reader.path("dump.nes"));
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
 }
 
@@ -194,31 +211,31 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper), {}, first, &error),
+  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper), {}, first, &error),
            qPrintable(error));
 
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, ReadRam, mapper, reader.path("first.sav"), prg, chr, ram);
+  request(worker, ReadRam, mapper, inReader(reader, "first.sav"), prg, chr, ram);
   QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QByteArray got = readAll(reader.path("first.sav"));
+  QByteArray got = readAll(inReader(reader, "first.sav"));
   QVERIFY2(got == first, qPrintable(firstDifference(got, first)));
 
   const QByteArray changed = syntheticSave(ram, uint32_t(mapper + 100));
-  QVERIFY(writeAll(reader.path("changed.sav"), changed));
-  request(worker, WriteRam, mapper, reader.path("changed.sav"), prg, chr, ram);
+  QVERIFY(writeAll(inReader(reader, "changed.sav"), changed));
+  request(worker, WriteRam, mapper, inReader(reader, "changed.sav"), prg, chr, ram);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
 
-  request(worker, ReadRam, mapper, reader.path("again.sav"), prg, chr, ram);
+  request(worker, ReadRam, mapper, inReader(reader, "again.sav"), prg, chr, ram);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  got = readAll(reader.path("again.sav"));
+  got = readAll(inReader(reader, "again.sav"));
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 
   reader.unmount();
-  got = readAll(reader.savePath());
+  got = readAll(inReader(reader, "cart.sav"));
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
@@ -239,16 +256,16 @@ void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
   QFETCH(int, saveSize);
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(withSubmapper(syntheticImage(mapper, 128 * K, 128 * K, false, true, 5), submapper), {},
+  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(mapper, 128 * K, 128 * K, false, true, 5), submapper), {},
                         syntheticSave(saveSize, 9), &error),
            qPrintable(error));
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, ReadRam, mapper, reader.path("ram.sav"), 128 * K, 128 * K, 8 * K);
+  request(worker, ReadRam, mapper, inReader(reader, "ram.sav"), 128 * K, 128 * K, 8 * K);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
-  QVERIFY(!QFile::exists(reader.path("ram.sav")));
+  QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
 }
 
 QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)
