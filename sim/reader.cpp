@@ -29,7 +29,7 @@ std::string hexBytes(const uint8_t* bytes, size_t count) {
 }  // namespace
 
 Reader::Reader(Board& board, const ControllerOptions& options, LogSink log)
-    : board_(&board), controller_(options), log_(std::move(log)) {
+    : board_(&board), controller_(options), log_(std::move(log)), lostWriteAddress_(options.lostWriteAddress) {
   decipher_.setKey(controller_.sessionKey().data());
 }
 
@@ -149,6 +149,7 @@ std::string Reader::busCommand(const uint8_t* sector, bool& ok) {
   }
   const std::string text = std::string(name) + format(" $%04X <- $%02X", address, value);
   if (address < kCartridgeSpaceStart) return text + " (not cartridge space, ignored)";
+  if (address == lostWriteAddress_) return text + " (! injected fault: the write is lost)";
   if (code == kCpuWrite)
     board_->cpuWrite(address, value);
   else

@@ -102,6 +102,7 @@ class Reader {
   Board* board_;
   ReaderController controller_;
   LogSink log_;
+  int lostWriteAddress_;  // -1: every write arrives
   FlashDecipher decipher_;
   FlashConfig flashConfig_;
   bool powered_ = false;

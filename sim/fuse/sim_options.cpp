@@ -27,6 +27,7 @@ enum OptionId {
   kFailReads,
   kVanish,
   kBadBlock,
+  kLoseWrites,
   kDebug,
 };
 
@@ -89,6 +90,8 @@ std::string simUsage(const char* program) {
       "                          files disappear and open files give I/O errors\n"
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
+      "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
+      "                          cartridge, like a stuck battery-RAM cell\n"
       "Other:\n"
       "  -o OPTIONS              further FUSE mount options (comma separated)\n"
       "  -d, --debug             FUSE request trace on stderr\n"
@@ -115,6 +118,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"fail-reads-after", required_argument, nullptr, kFailReads},
       {"vanish-after", required_argument, nullptr, kVanish},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
+      {"lose-writes-at", required_argument, nullptr, kLoseWrites},
       {"debug", no_argument, nullptr, kDebug},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
@@ -195,6 +199,16 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
          : id == kFailReads  ? options.faults.failReadsAfter
                              : options.faults.vanishAfter) = static_cast<int>(value);
         break;
+      case kLoseWrites: {
+        char* end = nullptr;
+        const unsigned long address = std::strtoul(optarg, &end, 16);
+        if (*optarg == '\0' || *end != '\0' || address > 0xFFFF) {
+          error = std::string("--lose-writes-at: \"") + optarg + "\" is not a CPU address (hex, 0..FFFF)";
+          return false;
+        }
+        options.controller.lostWriteAddress = static_cast<int>(address);
+        break;
+      }
       case kBadBlock:
         if (!parseCount(optarg, kFirmwareBlockCount - 1, value)) {
           error = std::string("--bad-firmware-block: \"") + optarg + "\" is not a block number 0..47";
