@@ -14,10 +14,14 @@ QString orDash(const std::string& text) { return text.empty() ? QString("-") : Q
 
 QString mirroringName(int code) {
   switch (code) {
-    case 1: return QCoreApplication::translate("FamicomThread", "horizontal");
-    case 2: return QCoreApplication::translate("FamicomThread", "vertical");
-    case 4: return QCoreApplication::translate("FamicomThread", "four-screen");
-    default: return QCoreApplication::translate("FamicomThread", "by mapper");
+    case 1:
+      return QCoreApplication::translate("FamicomThread", "horizontal");
+    case 2:
+      return QCoreApplication::translate("FamicomThread", "vertical");
+    case 4:
+      return QCoreApplication::translate("FamicomThread", "four-screen");
+    default:
+      return QCoreApplication::translate("FamicomThread", "by mapper");
   }
 }
 
@@ -27,8 +31,8 @@ DumpVerdict checkDump(FamicomThread* worker) {
   const CartridgeList& list = worker->cartridgeList != nullptr ? *worker->cartridgeList : CartridgeList::builtIn();
   const uint8_t* prg = worker->dataBuffer.data() + kHeaderSize;
   const uint8_t* chr = prg + worker->prgSize;
-  const DumpVerdict verdict = verifyDump(list, prg, static_cast<size_t>(worker->prgSize), chr,
-                                         static_cast<size_t>(worker->chrSize));
+  const DumpVerdict verdict =
+      verifyDump(list, prg, static_cast<size_t>(worker->prgSize), chr, static_cast<size_t>(worker->chrSize));
   QString title;
   QString board;
   QString pcb;
@@ -87,7 +91,6 @@ void headerFacts(FamicomThread* worker, const DumpVerdict& verdict, int* mirrori
   *battery = verdict.entry->battery;
   emit worker->log(
       QCoreApplication::translate("FamicomThread", "The saved header takes the list's mirroring (%1) and battery (%2).")
-          .arg(mirroringName(*mirroring),
-               *battery ? QCoreApplication::translate("FamicomThread", "yes")
-                        : QCoreApplication::translate("FamicomThread", "no")));
+          .arg(mirroringName(*mirroring), *battery ? QCoreApplication::translate("FamicomThread", "yes")
+                                                   : QCoreApplication::translate("FamicomThread", "no")));
 }

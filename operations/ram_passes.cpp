@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "operations/atomic_save.h"
@@ -70,8 +69,6 @@ bool writeOnce(FamicomThread* worker, const std::vector<uint8_t>& bytes) {
   return runOperationScript(worker);
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("FamicomThread", text); }
-
 QString offsetList(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int* count) {
   QStringList listed;
   for (const int offset : differingOffsets(a, b, kListedOffsets, count)) {
@@ -90,8 +87,8 @@ QString addressRange(const std::vector<uint16_t>& addresses) {
 // number added when a file of that name exists.
 QString keptSavePath(const QString& chosen) {
   const QFileInfo info(chosen);
-  const QString stem = info.absoluteDir().filePath(
-      info.completeBaseName() + "-cartridge-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+  const QString stem = info.absoluteDir().filePath(info.completeBaseName() + "-cartridge-" +
+                                                   QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
   QString path = stem + ".sav";
   for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QString("-%1.sav").arg(n);
   return path;
@@ -110,8 +107,7 @@ bool looksLikeEmptyBus(const std::vector<uint8_t>& bytes, const std::vector<uint
   return true;
 }
 
-std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit,
-                                  int* count) {
+std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit, int* count) {
   std::vector<int> offsets;
   *count = 0;
   const size_t size = std::max(a.size(), b.size());
@@ -124,14 +120,16 @@ std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vect
 }
 
 bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
-  const QString incomplete =
-      tr("Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
+  const QString incomplete = QCoreApplication::translate(
+      "FamicomThread",
+      "Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
   RamImage first = readOnce(worker);
   if (!first.complete) {
     *failure = incomplete;
     return false;
   }
-  emit worker->log(tr("Reading the RAM a second time to check the first read..."));
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
   const RamImage second = readOnce(worker);
   if (!second.complete) {
     *failure = incomplete;
@@ -140,19 +138,23 @@ bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* f
   int count = 0;
   const QString offsets = offsetList(first.bytes, second.bytes, &count);
   if (count > 0) {
-    *failure = tr("The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the "
-                  "contacts and try again; nothing was saved.")
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the "
+                   "contacts and try again; nothing was saved.")
                    .arg(count)
                    .arg(offsets);
     return false;
   }
   if (looksLikeEmptyBus(first.bytes, first.addresses)) {
-    *failure = tr("The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing "
-                  "was saved.")
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing "
+                   "was saved.")
                    .arg(addressRange(first.addresses));
     return false;
   }
-  emit worker->log(tr("Both reads of the RAM agree."));
+  emit worker->log(QCoreApplication::translate("FamicomThread", "Both reads of the RAM agree."));
   *ram = std::move(first.bytes);
   return true;
 }
@@ -160,47 +162,58 @@ bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* f
 bool writeRamProtected(FamicomThread* worker, QString* failure) {
   const std::vector<uint8_t> image(worker->dataBuffer.begin(), worker->dataBuffer.begin() + worker->ramSize);
 
-  emit worker->log(tr("Reading the cartridge's current save before writing..."));
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "Reading the cartridge's current save before writing..."));
   const RamImage current = readOnce(worker);
   if (!current.complete) {
-    *failure = tr("Could not read the cartridge's current save, so nothing was written.");
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "Could not read the cartridge's current save, so nothing was written.");
     return false;
   }
   const QString keptPath = keptSavePath(worker->filePath);
   if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()))) {
-    *failure = tr("Could not keep the cartridge's current save in %1, so nothing was written.")
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "Could not keep the cartridge's current save in %1, so nothing was written.")
                    .arg(QDir::toNativeSeparators(keptPath));
     return false;
   }
-  emit worker->log(tr("The cartridge's current save is kept in %1").arg(QDir::toNativeSeparators(keptPath)));
+  emit worker->log(QCoreApplication::translate("FamicomThread", "The cartridge's current save is kept in %1")
+                       .arg(QDir::toNativeSeparators(keptPath)));
 
   const bool written = writeOnce(worker, image);
   if (written) {
-    emit worker->log(tr("Reading the save back to compare it with the file..."));
+    emit worker->log(
+        QCoreApplication::translate("FamicomThread", "Reading the save back to compare it with the file..."));
     const RamImage back = readOnce(worker);
     int count = 0;
     const QString offsets = offsetList(image, back.bytes, &count);
     if (back.complete && count == 0) {
-      emit worker->log(tr("The save read back equals the file."));
+      emit worker->log(QCoreApplication::translate("FamicomThread", "The save read back equals the file."));
       return true;
     }
     if (!back.complete) {
-      emit worker->log(tr("The save could not be read back to check it."));
+      emit worker->log(QCoreApplication::translate("FamicomThread", "The save could not be read back to check it."));
     } else {
-      emit worker->log(tr("The save read back differs from the file at %1 offsets: %2").arg(count).arg(offsets));
+      emit worker->log(
+          QCoreApplication::translate("FamicomThread", "The save read back differs from the file at %1 offsets: %2")
+              .arg(count)
+              .arg(offsets));
     }
   }
 
-  emit worker->log(tr("Writing the kept save back to the cartridge..."));
+  emit worker->log(QCoreApplication::translate("FamicomThread", "Writing the kept save back to the cartridge..."));
   const bool restored = writeOnce(worker, current.bytes);
   const RamImage after = restored ? readOnce(worker) : RamImage();
   int count = 0;
   offsetList(current.bytes, after.bytes, &count);
   if (restored && after.complete && count == 0) {
-    *failure = tr("The cartridge holds its previous save again; the file was not written to it.");
+    *failure = QCoreApplication::translate(
+        "FamicomThread", "The cartridge holds its previous save again; the file was not written to it.");
   } else {
-    *failure = tr("Writing the kept save back did not read back equal either; the previous save is in %1")
-                   .arg(QDir::toNativeSeparators(keptPath));
+    *failure =
+        QCoreApplication::translate(
+            "FamicomThread", "Writing the kept save back did not read back equal either; the previous save is in %1")
+            .arg(QDir::toNativeSeparators(keptPath));
   }
   return false;
 }

@@ -27,5 +27,4 @@ bool writeRamProtected(FamicomThread* worker, QString* failure);
 // answers: every byte 0xFF, or every byte the high byte of its address.
 bool looksLikeEmptyBus(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& addresses);
 // Offsets where two images differ (up to `limit` of them) and their count.
-std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit,
-                                  int* count);
+std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit, int* count);

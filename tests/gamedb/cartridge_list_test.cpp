@@ -1,6 +1,8 @@
 // The cartridge list the dumps are checked against: what the generator makes
 // of a list's entries, reading list files, and how a dump is matched.
 
+#include "operations/cartridge_list/cartridge_list.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "cartridge_list_source.h"
-#include "operations/cartridge_list/cartridge_list.h"
 #include "operations/cartridge_list/dump_verifier.h"
 #include "softlist_reader.h"
 #include "tests/support/crc32_forge.h"
@@ -66,13 +67,16 @@ TEST(CartridgeListGenerator, JoinsChipsInListOrderAndKeepsMarks) {
       "<feature name=\"slot\" value=\"uxrom\"/><feature name=\"pcb\" value=\"TEST-UNROM\"/>"
       "<feature name=\"mirroring\" value=\"vertical\"/>"
       "<dataarea name=\"prg\" size=\"32768\">"
-      "<rom name=\"b\" size=\"16384\" crc=\"" + hex8(crcOf(prgB)) + "\" sha1=\"" +
-      sha1Hex(prgB.data(), prgB.size()) + "\" offset=\"0x4000\"/>"
-      "<rom name=\"a\" size=\"16384\" crc=\"" + hex8(crcOf(prgA)) + "\" sha1=\"" +
-      sha1Hex(prgA.data(), prgA.size()) + "\" offset=\"0x0000\"/>"
+      "<rom name=\"b\" size=\"16384\" crc=\"" +
+      hex8(crcOf(prgB)) + "\" sha1=\"" + sha1Hex(prgB.data(), prgB.size()) +
+      "\" offset=\"0x4000\"/>"
+      "<rom name=\"a\" size=\"16384\" crc=\"" +
+      hex8(crcOf(prgA)) + "\" sha1=\"" + sha1Hex(prgA.data(), prgA.size()) +
+      "\" offset=\"0x0000\"/>"
       "<rom size=\"16384\" offset=\"0x8000\" loadflag=\"reload\"/></dataarea>"
-      "<dataarea name=\"chr\" size=\"8192\"><rom name=\"c\" size=\"8192\" crc=\"" + hex8(crcOf(chr)) +
-      "\" sha1=\"" + chrSha1 + "\" offset=\"0\" status=\"baddump\"/></dataarea>"
+      "<dataarea name=\"chr\" size=\"8192\"><rom name=\"c\" size=\"8192\" crc=\"" +
+      hex8(crcOf(chr)) + "\" sha1=\"" + chrSha1 +
+      "\" offset=\"0\" status=\"baddump\"/></dataarea>"
       "<dataarea name=\"bwram\" size=\"8192\"/></part></software>\n"
       "<software name=\"undumped\"><description>Undumped</description><year>1991</year>"
       "<publisher>Maker</publisher><part name=\"cart\" interface=\"nes_cart\">"
@@ -106,8 +110,7 @@ TEST(CartridgeListGenerator, JoinsChipsInListOrderAndKeepsMarks) {
 }
 
 TEST(CartridgeListFile, RefusesBrokenLinesNamingThem) {
-  const std::string good =
-      "name\tTitle\tnrom\tPCB\t2\t0\t32768\t0123abcd\t-\tgood\t8192\t89abcdef\t-\tbad";
+  const std::string good = "name\tTitle\tnrom\tPCB\t2\t0\t32768\t0123abcd\t-\tgood\t8192\t89abcdef\t-\tbad";
   struct Case {
     const char* what;
     std::string line;
@@ -117,8 +120,7 @@ TEST(CartridgeListFile, RefusesBrokenLinesNamingThem) {
       {"a field missing", "name\tTitle", "2 fields, 14 expected"},
       {"mirroring 3", "name\tTitle\tnrom\tPCB\t3\t0\t32768\t0123abcd\t-\tgood\t8192\t89abcdef\t-\tgood",
        "bad mirroring"},
-      {"short CRC", "name\tTitle\tnrom\tPCB\t2\t0\t32768\t0123abc\t-\tgood\t8192\t89abcdef\t-\tgood",
-       "bad PRG CRC-32"},
+      {"short CRC", "name\tTitle\tnrom\tPCB\t2\t0\t32768\t0123abc\t-\tgood\t8192\t89abcdef\t-\tgood", "bad PRG CRC-32"},
       {"size not a number", "name\tTitle\tnrom\tPCB\t2\t0\t32K\t0123abcd\t-\tgood\t8192\t89abcdef\t-\tgood",
        "bad PRG size"},
       {"unknown status", "name\tTitle\tnrom\tPCB\t2\t0\t32768\t0123abcd\t-\tgood\t8192\t89abcdef\t-\tugly",

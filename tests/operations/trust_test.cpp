@@ -95,11 +95,10 @@ void TrustTest::dumpIsCheckedAgainstTheList_data() {
   const QString where = "Synthetic Cart (board nrom, PCB TEST-NROM-256)";
   QTest::newRow("verified, mirroring by mapper")
       << Listing::Good << 0 << "Verified against the cartridge list: " + where + "." << true;
-  QTest::newRow("verified, mirroring chosen") << Listing::Good << 1
-                                              << "Verified against the cartridge list: " + where + "." << false;
+  QTest::newRow("verified, mirroring chosen")
+      << Listing::Good << 1 << "Verified against the cartridge list: " + where + "." << false;
   QTest::newRow("bad dump") << Listing::MarkedBad << 0
-                            << "Matches " + where +
-                                   ", an entry the cartridge list marks as a bad dump; not verified."
+                            << "Matches " + where + ", an entry the cartridge list marks as a bad dump; not verified."
                             << false;
   QTest::newRow("PRG only") << Listing::OtherChr << 0
                             << "PRG matches " + where +
@@ -151,8 +150,12 @@ void TrustTest::dumpIsCheckedAgainstTheList() {
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
 
-  QStringList expected{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish.",
-                       "Start dump CHR...", "Dump CHR finish.", verdict,
+  QStringList expected{"Current version is: NES_PCB02_FW302",
+                       "Start dump PRG...",
+                       "Dump PRG finish.",
+                       "Start dump CHR...",
+                       "Dump CHR finish.",
+                       verdict,
                        "PRG CRC-32: " + hex8(crcOf(prgBytes)) + ", CHR CRC-32: " + hex8(crcOf(chrBytes))};
   if (headerFromList) expected << "The saved header takes the list's mirroring (vertical) and battery (yes).";
   QCOMPARE(RunRecorder::logLines(events), expected);
@@ -209,10 +212,10 @@ void TrustTest::writeRamKeepsAndChecksTheSave_data() {
   QTest::addColumn<QStringList>("options");
   QTest::addColumn<bool>("succeeds");
   QTest::addColumn<QStringList>("lastLines");
-  QTest::newRow("reads back as written")
-      << QStringList() << true
-      << QStringList{"Reading the save back to compare it with the file...", "Start read SRAM...",
-                     "SRAM read finish.", "The save read back equals the file."};
+  QTest::newRow("reads back as written") << QStringList() << true
+                                         << QStringList{"Reading the save back to compare it with the file...",
+                                                        "Start read SRAM...", "SRAM read finish.",
+                                                        "The save read back equals the file."};
   // Byte 0x10 of the RAM never takes a write: it keeps the old save's value.
   QTest::newRow("a byte does not take the write")
       << QStringList{"--lose-writes-at", "6010"} << false
@@ -235,8 +238,7 @@ void TrustTest::writeRamKeepsAndChecksTheSave() {
   wanted[0x10] = char(~old[0x10]);
   VirtualReader reader;
   QString error;
-  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, true, 4), options, old, &error),
-           qPrintable(error));
+  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, true, 4), options, old, &error), qPrintable(error));
   QDir(reader.path("")).mkdir("saves");
   QVERIFY(writeAll(reader.path("saves/game.sav"), wanted));
 
@@ -255,9 +257,8 @@ void TrustTest::writeRamKeepsAndChecksTheSave() {
   const QString keptPath = QDir::toNativeSeparators(reader.path("saves/" + kept[0]));
   QCOMPARE(readAll(keptPath), old);
   QCOMPARE(lines.mid(0, 5), (QStringList{"Current version is: NES_PCB02_FW302",
-                                        "Reading the cartridge's current save before writing...",
-                                        "Start read SRAM...", "SRAM read finish.",
-                                        "The cartridge's current save is kept in " + keptPath}));
+                                         "Reading the cartridge's current save before writing...", "Start read SRAM...",
+                                         "SRAM read finish.", "The cartridge's current save is kept in " + keptPath}));
   QCOMPARE(lines.mid(5, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
   QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
 
@@ -282,8 +283,8 @@ void TrustTest::bootLoaderRefusesBeforeAnyCartridgeCommand() {
                         QByteArray(0x2000, '\x33'), &error),
            qPrintable(error));
   const QString input = reader.path(operation == FlashRom ? "in.nes" : "in.sav");
-  QVERIFY(writeAll(input, operation == FlashRom ? syntheticImage(0, 0x8000, 0x2000, false, false, 6)
-                                                : QByteArray(0x2000, '\x44')));
+  QVERIFY(writeAll(
+      input, operation == FlashRom ? syntheticImage(0, 0x8000, 0x2000, false, false, 6) : QByteArray(0x2000, '\x44')));
   const bool reading = operation == DumpRom || operation == ReadRam;
   FamicomThread worker;
   request(worker, operation, 0, reading ? reader.path("out.bin") : input, 0x8000, 0x2000,
@@ -306,16 +307,19 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   const QByteArray whole = syntheticImage(0, 0x8000, 0x2000, false, false, 3);
   QTest::newRow("header counts more than the file holds")
       << whole.left(16 + 0x4000)
-      << QString("The file holds 16400 bytes, fewer than its header counts (16 + 32768 PRG + 8192 CHR = 40976 "
-                 "bytes). The cartridge was not touched.");
+      << QString(
+             "The file holds 16400 bytes, fewer than its header counts (16 + 32768 PRG + 8192 CHR = 40976 "
+             "bytes). The cartridge was not touched.");
   QByteArray noPrg = whole;
   noPrg[4] = 0;
   QTest::newRow("header counts no PRG")
       << noPrg
       << QString("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.");
   QTest::newRow("file too small to be an image")
-      << whole.left(8000) << QString("The file %1 holds 8000 bytes, too few for a cartridge image. The cartridge was "
-                                     "not touched.");
+      << whole.left(8000)
+      << QString(
+             "The file %1 holds 8000 bytes, too few for a cartridge image. The cartridge was "
+             "not touched.");
 }
 
 void TrustTest::flashFileIsCheckedBeforeTheCartridge() {

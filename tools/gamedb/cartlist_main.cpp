@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
-    if (option == "--softlist") softlistPath = value;
-    else if (option == "--output") outputPath = value;
-    else return usage();
+    if (option == "--softlist")
+      softlistPath = value;
+    else if (option == "--output")
+      outputPath = value;
+    else
+      return usage();
   }
   if (softlistPath.empty() || outputPath.empty()) return usage();
 
@@ -48,8 +51,7 @@ int main(int argc, char** argv) {
   const CartridgeLines result = cartridgeLines(entries);
   const size_t slash = softlistPath.find_last_of("/\\");
   const std::string input = slash == std::string::npos ? softlistPath : softlistPath.substr(slash + 1);
-  const std::string content =
-      text ? cartridgeListText(result.lines, input) : cartridgeListSource(result.lines, input);
+  const std::string content = text ? cartridgeListText(result.lines, input) : cartridgeListSource(result.lines, input);
 
   const std::string temporary = outputPath + ".tmp";
   FILE* f = std::fopen(temporary.c_str(), "wb");
