@@ -41,6 +41,9 @@ struct ControllerOptions {
   // A CPU address whose write cycles never reach the cartridge (a stuck RAM
   // cell, a bad contact); -1 for none.
   int lostWriteAddress = -1;
+  // A CPU address that reads back a different value every time (a dirty
+  // contact); -1 for none.
+  int noisyReadAddress = -1;
 };
 
 // Service command codes.

@@ -28,6 +28,7 @@ enum OptionId {
   kVanish,
   kBadBlock,
   kLoseWrites,
+  kNoisyReads,
   kDebug,
 };
 
@@ -92,6 +93,8 @@ std::string simUsage(const char* program) {
       "                          checksum\n"
       "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
       "                          cartridge, like a stuck battery-RAM cell\n"
+      "  --noisy-reads-at=ADDR   CPU reads of ADDR (hex) give another value each time,\n"
+      "                          like a dirty contact\n"
       "Other:\n"
       "  -o OPTIONS              further FUSE mount options (comma separated)\n"
       "  -d, --debug             FUSE request trace on stderr\n"
@@ -119,6 +122,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"vanish-after", required_argument, nullptr, kVanish},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
       {"lose-writes-at", required_argument, nullptr, kLoseWrites},
+      {"noisy-reads-at", required_argument, nullptr, kNoisyReads},
       {"debug", no_argument, nullptr, kDebug},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
@@ -199,14 +203,16 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
          : id == kFailReads  ? options.faults.failReadsAfter
                              : options.faults.vanishAfter) = static_cast<int>(value);
         break;
-      case kLoseWrites: {
+      case kLoseWrites:
+      case kNoisyReads: {
         char* end = nullptr;
         const unsigned long address = std::strtoul(optarg, &end, 16);
         if (*optarg == '\0' || *end != '\0' || address > 0xFFFF) {
-          error = std::string("--lose-writes-at: \"") + optarg + "\" is not a CPU address (hex, 0..FFFF)";
+          error = name + ": \"" + optarg + "\" is not a CPU address (hex, 0..FFFF)";
           return false;
         }
-        options.controller.lostWriteAddress = static_cast<int>(address);
+        (id == kLoseWrites ? options.controller.lostWriteAddress : options.controller.noisyReadAddress) =
+            static_cast<int>(address);
         break;
       }
       case kBadBlock:

@@ -73,6 +73,7 @@ class TrustTest : public QObject {
   void dumpIsCheckedAgainstTheList();
   void oversizedDumpSaysSo();
   void readRamOfAnEmptyBusSavesNothing();
+  void readRamThatReadsDifferentlySavesNothing();
   void writeRamKeepsAndChecksTheSave_data();
   void writeRamKeepsAndChecksTheSave();
   void bootLoaderRefusesBeforeAnyCartridgeCommand_data();
@@ -204,6 +205,24 @@ void TrustTest::readRamOfAnEmptyBusSavesNothing() {
   QCOMPARE(events.mid(events.size() - 3),
            (QStringList{"log:The cartridge answered with no RAM at $6000-$7FFF: every byte read is what an empty bus "
                         "shows. Nothing was saved.",
+                        "progress:1/1", "error:0"}));
+  QVERIFY(!QFile::exists(reader.path("ram.sav")));
+}
+
+void TrustTest::readRamThatReadsDifferentlySavesNothing() {
+  // RAM byte 0x1FFE ($7FFE) gives another value on every read.
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(syntheticImage(0, 0x8000, 0x2000, false, true, 3), {"--noisy-reads-at", "7ffe"},
+                        syntheticSave(0x2000, 7), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  request(worker, ReadRam, 0, reader.path("ram.sav"), 0x8000, 0x2000, 0x2000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:The two reads of the RAM differ at 1 offsets (0x1FFE): the connection is not reliable. "
+                        "Clean the contacts and try again; nothing was saved.",
                         "progress:1/1", "error:0"}));
   QVERIFY(!QFile::exists(reader.path("ram.sav")));
 }
