@@ -82,6 +82,11 @@ void FamicomThread::run() {
                         .arg(QDir::toNativeSeparators(filePath))
                         .arg(wanted));
       }
+      if (wanted > kMaximumDataSize) {
+        return fail(tr("The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.")
+                        .arg(QDir::toNativeSeparators(filePath))
+                        .arg(wanted));
+      }
       uint8_t key[kKeySize] = {};
       if (!readDeviceKey(key, kKeySize)) return fail(tr("Read device error,Please check device."));
       setFlashKey(key);

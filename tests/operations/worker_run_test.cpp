@@ -107,6 +107,9 @@ void WorkerRunTest::failureRows_data() {
   QTest::newRow(".nes of 8191 bytes") << Reader::Normal << int(FlashRom) << 0 << 0 << 0 << "8191" << true
                                       << "The file %1 holds 8191 bytes, too few for a cartridge image. The "
                                          "cartridge was not touched.";
+  QTest::newRow(".nes over 64 MiB") << Reader::Normal << int(FlashRom) << 0 << 0 << 0 << "huge" << true
+                                    << "The file %1 holds 67108865 bytes, more than any cartridge image. The "
+                                       "cartridge was not touched.";
   QTest::newRow(".nes missing") << Reader::Normal << int(FlashRom) << 0 << 0 << 0 << "missing" << true
                                 << "Opem File error.";
   QTest::newRow("RAM size 0") << Reader::Normal << int(ReadRam) << 0x8000 << 0 << 0 << "" << true << versionLine;
@@ -152,6 +155,9 @@ void WorkerRunTest::failureRows() {
   QString file = device.path("out/image.bin");
   if (input == "missing") {
     file = device.path("out/missing.bin");
+  } else if (input == "huge") {
+    QFile huge(file);
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 * 1024 * 1024 + 1));  // sparse
   } else if (input == "nodir") {
     file = device.path("nowhere/image.bin");
   } else if (!input.isEmpty()) {

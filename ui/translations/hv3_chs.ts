@@ -122,6 +122,10 @@
         <translation>读卡器处于引导程序（Boot）模式，无法访问卡带。请在固件页面更新固件以退出该模式，然后重试。</translation>
     </message>
     <message>
+        <source>The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.</source>
+        <translation>文件 %1 有 %2 字节，超过任何卡带映像的大小。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
         <source>The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.</source>
         <translation>文件 %1 只有 %2 字节，不足以构成卡带映像。未对卡带进行任何操作。</translation>
     </message>

@@ -122,6 +122,10 @@
         <translation>リーダーはブートローダーの状態にあり、カートリッジにアクセスできません。ファームウェアのページでファームウェアを更新してブートローダーを抜けてから、もう一度お試しください。</translation>
     </message>
     <message>
+        <source>The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.</source>
+        <translation>ファイル %1 は %2 バイトあり、どのカートリッジのイメージよりも大きすぎます。カートリッジには触れていません。</translation>
+    </message>
+    <message>
         <source>The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.</source>
         <translation>ファイル %1 は %2 バイトしかなく、カートリッジのイメージとしては小さすぎます。カートリッジには触れていません。</translation>
     </message>
