@@ -44,6 +44,11 @@ void FamicomThread::run() {
     emit error(0);
     std::vector<uint8_t>().swap(dataBuffer);
   };
+  auto succeed = [this]() {
+    emit set_progress(1, 1);
+    emit error(1);
+    std::vector<uint8_t>().swap(dataBuffer);
+  };
 
   if (!findDevice()) return fail(tr("Can not found Holvin."));
 
@@ -154,18 +159,12 @@ void FamicomThread::run() {
     if (!readRamChecked(this, &ram, &failure)) return fail(failure);
     dataSize -= kHeaderSize;
     if (!saveAtomically(filePath, ram.data(), dataSize)) return fail(tr("Save file error."));
-    emit set_progress(1, 1);
-    emit error(1);
-    std::vector<uint8_t>().swap(dataBuffer);
-    return;
+    return succeed();
   }
   if (operation == WriteRam) {
     QString failure;
     if (!writeRamProtected(this, &failure)) return fail(failure);
-    emit set_progress(1, 1);
-    emit error(1);
-    std::vector<uint8_t>().swap(dataBuffer);
-    return;
+    return succeed();
   }
 
   if (!runOperationScript(this)) return fail(QString());
@@ -186,8 +185,5 @@ void FamicomThread::run() {
     if (battery) markInesBattery(dataBuffer.data());
     if (!saveAtomically(filePath, dataBuffer.data(), dataSize)) return fail(tr("Save file error."));
   }
-
-  emit set_progress(1, 1);
-  emit error(1);
-  std::vector<uint8_t>().swap(dataBuffer);
+  succeed();
 }
