@@ -10,6 +10,7 @@
 #include "device/service_commands.h"
 #include "operations/atomic_save.h"
 #include "operations/dump_check.h"
+#include "operations/flash_check.h"
 #include "operations/famicom_thread.h"
 #include "operations/ines_header.h"
 #include "operations/ram_passes.h"
@@ -168,6 +169,12 @@ void FamicomThread::run() {
   }
 
   if (!runOperationScript(this)) return fail(QString());
+
+  if (operation == FlashRom) {
+    QString failure;
+    if (!checkFlashed(this, &failure)) return fail(failure);
+    return succeed();
+  }
 
   // Only a complete image is saved: a read that delivered fewer bytes than
   // asked, or an entry point that failed half-way, would otherwise leave a

@@ -8,6 +8,7 @@
 
 #include "operations/atomic_save.h"
 #include "operations/famicom_thread.h"
+#include "operations/operation_pass.h"
 #include "scripting/operation_script.h"
 
 namespace {
@@ -21,33 +22,8 @@ struct RamImage {
   std::vector<uint16_t> addresses;
 };
 
-// One pass of the worker's operation with its own buffer; the run's buffer,
-// operation and counters are as they were afterwards.
-class PassScope {
- public:
-  PassScope(FamicomThread* worker, int operation)
-      : worker_(worker), operation_(worker->operation), dataSize_(worker->dataSize) {
-    kept_.swap(worker->dataBuffer);
-    worker->operation = operation;
-    worker->cpuDone = 0;
-    worker->ppuDone = 0;
-  }
-  ~PassScope() {
-    worker_->dataBuffer.swap(kept_);
-    worker_->operation = operation_;
-    worker_->dataSize = dataSize_;
-    worker_->cpuDone = 0;
-  }
-
- private:
-  FamicomThread* worker_;
-  int operation_;
-  int dataSize_;
-  std::vector<uint8_t> kept_;
-};
-
 RamImage readOnce(FamicomThread* worker) {
-  PassScope pass(worker, ReadRam);
+  OperationPass pass(worker, ReadRam);
   const size_t ramSize = static_cast<size_t>(worker->ramSize);
   worker->dataSize = kHeaderSize + worker->ramSize;
   worker->dataBuffer.assign(static_cast<size_t>(worker->dataSize), 0);
@@ -63,7 +39,7 @@ RamImage readOnce(FamicomThread* worker) {
 }
 
 bool writeOnce(FamicomThread* worker, const std::vector<uint8_t>& bytes) {
-  PassScope pass(worker, WriteRam);
+  OperationPass pass(worker, WriteRam);
   worker->dataBuffer = bytes;
   worker->dataSize = worker->ramSize + kHeaderSize;
   return runOperationScript(worker);

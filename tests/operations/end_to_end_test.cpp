@@ -217,6 +217,10 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   if (chr) expectedLines << "Start erase CHR..." << "Erase CHR finish.";
   expectedLines << "Start flash PRG..." << "Flash PRG finish.";
   if (chr) expectedLines << "Start flash CHR..." << "Flash CHR finish.";
+  expectedLines << "Reading the cartridge back to compare it with the file..." << "Start dump PRG..."
+                << "Dump PRG finish.";
+  if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
+  expectedLines << "The cartridge reads back equal to the file.";
   QCOMPARE(RunRecorder::logLines(events), expectedLines);
   QCOMPARE(worker.prgSize, prg);
   QCOMPARE(worker.chrSize, chr);

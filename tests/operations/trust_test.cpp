@@ -81,6 +81,7 @@ class TrustTest : public QObject {
   void flashFileIsCheckedBeforeTheCartridge_data();
   void flashFileIsCheckedBeforeTheCartridge();
   void eraseWaitGivesUp();
+  void flashThatDoesNotTakeFails();
 };
 
 void TrustTest::initTestCase() {
@@ -383,6 +384,40 @@ void TrustTest::eraseWaitGivesUp() {
                                 "log:The cartridge did not finish erasing within 2 seconds; it may not be a flash "
                                 "cartridge.",
                                 "progress:1/1", "error:0"}));
+}
+
+void TrustTest::flashThatDoesNotTakeFails() {
+  // A plain ROM board whose erase probes ($E000, PPU $0000) happen to read
+  // blank: the erase waits end at once, the programming does nothing, and
+  // only reading back tells.
+  QByteArray rom = syntheticImage(0, 0x4000, 0x2000, false, false, 11);
+  rom[16 + 0x2000] = char(0xFF);  // 16 KiB PRG: $E000 is PRG offset 0x2000
+  rom[16 + 0x4000] = char(0xFF);  // CHR offset 0
+  const QByteArray wanted = syntheticImage(0, 0x4000, 0x2000, false, false, 12);
+  QStringList offsets;
+  int count = 0;
+  for (int i = 16; i < rom.size(); ++i) {
+    if (rom[i] == wanted[i]) continue;
+    if (count < 8) offsets << QString("0x%1").arg(i, 0, 16).toUpper().replace("0X", "0x");
+    ++count;
+  }
+  QVERIFY(count > 8);
+  offsets << "...";
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(reader.mount(rom, {}, QByteArray(), &error), qPrintable(error));
+  QVERIFY(writeAll(reader.path("new.nes"), wanted));
+  FamicomThread worker;
+  worker.eraseWaitLimitSeconds = 2;
+  request(worker, FlashRom, 0, reader.path("new.nes"), 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{QString("log:The cartridge reads back different from the file at %1 offsets (%2): it does "
+                                "not hold the file.")
+                            .arg(count)
+                            .arg(offsets.join(", ")),
+                        "progress:1/1", "error:0"}));
 }
 
 QTEST_GUILESS_MAIN(TrustTest)

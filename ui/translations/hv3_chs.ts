@@ -257,6 +257,22 @@
         <source>Writing the kept save back did not read back equal either; the previous save is in %1</source>
         <translation>写回原存档后回读仍不一致；原来的存档保存在 %1</translation>
     </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the file...</source>
+        <translation>回读卡带以与文件比较...</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back, so what was written is not checked.</source>
+        <translation>无法回读卡带，因此无法核对写入的内容。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back different from the file at %1 offsets (%2): it does not hold the file.</source>
+        <translation>回读的卡带与文件有 %1 处不同（%2）：卡带中的内容不是该文件。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back equal to the file.</source>
+        <translation>回读的卡带与文件一致。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>

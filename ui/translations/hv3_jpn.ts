@@ -257,6 +257,22 @@
         <source>Writing the kept save back did not read back equal either; the previous save is in %1</source>
         <translation>元のセーブを書き戻しても読み戻しが一致しませんでした。元のセーブは %1 にあります</translation>
     </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the file...</source>
+        <translation>ファイルと比較するため、カートリッジを読み戻します...</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back, so what was written is not checked.</source>
+        <translation>カートリッジを読み戻せなかったため、書き込んだ内容を確認できません。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back different from the file at %1 offsets (%2): it does not hold the file.</source>
+        <translation>読み戻したカートリッジはファイルと %1 か所で異なります（%2）：カートリッジの内容はファイルと一致しません。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back equal to the file.</source>
+        <translation>読み戻したカートリッジはファイルと一致しました。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
