@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+class CartridgeList;
+
 // The four cartridge operations the worker carries out.
 enum OperationKind { DumpRom = 0, FlashRom = 1, ReadRam = 2, WriteRam = 3 };
+
+// How long Flash ROM waits for a chip erase before giving up: the slowest
+// chip erase of the flash chips the mapper scripts drive is 64 s (see
+// docs/mapper-scripts.md), doubled for margin.
+constexpr int kEraseWaitLimitSeconds = 128;
 
 // The operation worker: one object serves every cartridge operation of the
 // program's run. The cartridge page fills the request fields while the thread
@@ -33,6 +40,13 @@ class FamicomThread : public QThread {
   int cpuDone = 0;
   int ppuDone = 0;
   std::vector<uint8_t> dataBuffer;  // the run's image; holds data only while run() runs
+  // The list a dump is checked against; null for the list the program carries.
+  const CartridgeList* cartridgeList = nullptr;
+  // Flash ROM gives up an erase wait after this many one-second polls.
+  int eraseWaitLimitSeconds = kEraseWaitLimitSeconds;
+  // Read RAM: the CPU address each byte of the RAM image was read from
+  // (filled by the read native, so an empty bus can be recognised).
+  std::vector<uint16_t> ramAddresses;
 
  signals:
   void log(QString);

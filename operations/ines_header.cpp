@@ -20,3 +20,5 @@ void writeInesHeader(uint8_t header[16], int prgSize, int chrSize, int mapperNum
 
 int inesPrgSize(const uint8_t header[16]) { return header[4] * 16384; }
 int inesChrSize(const uint8_t header[16]) { return header[5] * 8192; }
+
+void markInesBattery(uint8_t header[16]) { header[6] = static_cast<uint8_t>(header[6] | 0x02); }

@@ -12,3 +12,6 @@ void writeInesHeader(uint8_t header[16], int prgSize, int chrSize, int mapperNum
 // byte 5 x 8192. Nothing else of the header is looked at.
 int inesPrgSize(const uint8_t header[16]);
 int inesChrSize(const uint8_t header[16]);
+
+// Sets the battery bit (bit 1 of byte 6): the cartridge keeps battery-backed RAM.
+void markInesBattery(uint8_t header[16]);

@@ -1,15 +1,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cstring>
 #include <new>
 
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
 #include "device/service_commands.h"
+#include "operations/atomic_save.h"
+#include "operations/dump_check.h"
+#include "operations/flash_check.h"
 #include "operations/famicom_thread.h"
 #include "operations/ines_header.h"
+#include "operations/ram_passes.h"
 #include "operations/script_step.h"
 
 namespace {
@@ -24,25 +28,7 @@ constexpr long long kMinimumDataSize = 8192;
 // like an allocation that failed, instead of being read whole.
 constexpr long long kMaximumDataSize = 64LL * 1024 * 1024;
 
-// Writes `count` bytes as the new content of `path`: into a temporary file
-// beside it, then renamed over it, so a failed save leaves any existing
-// file untouched. The writes are unbuffered so that a short write (a full
-// disk, a file size limit) is seen here; a buffered QSaveFile can report
-// such a write as done and still commit the short file.
-bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  qint64 done = 0;
-  while (done < count) {
-    const qint64 written = file.write(reinterpret_cast<const char*>(bytes) + done, count - done);
-    if (written <= 0) {
-      file.cancelWriting();
-      return false;
-    }
-    done += written;
-  }
-  return file.commit();
-}
+bool isBootLoaderRecord(const uint8_t* record) { return std::memcmp(record, "BOOT", 4) == 0; }
 
 // The reader that findDevice() chose, as the user finds it: a mount point
 // on Linux, a drive ("E:") on Windows.
@@ -65,15 +51,32 @@ void FamicomThread::run() {
     emit error(0);
     std::vector<uint8_t>().swap(dataBuffer);
   };
+  auto succeed = [this]() {
+    emit set_progress(1, 1);
+    emit error(1);
+    std::vector<uint8_t>().swap(dataBuffer);
+  };
 
   if (!findDevice()) return fail(tr("Can not found Holvin."));
   emit log(tr("Reader in use: ") + readerPath());
-  if (initCartridgePort(oldAdapter) == 0) return fail(tr("Initialize device error."));
 
+  // The version record needs no command, so a reader in its boot loader is
+  // recognised before any cartridge command reaches it: the boot loader has
+  // no cartridge port and would answer every read with 0xFF.
   uint8_t record[kVersionRecordSize] = {};
-  if (!readFirmwareVersion(record, kVersionRecordSize)) return fail(tr("Read device error,Please check device."));
+  const bool recordRead = readFirmwareVersion(record, kVersionRecordSize);
   const char* recordText = reinterpret_cast<const char*>(record);
-  emit log(tr("Current version is: ") + QString::fromUtf8(recordText, static_cast<int>(qstrnlen(recordText, kVersionRecordSize))));
+  const QString versionLine =
+      tr("Current version is: ") + QString::fromUtf8(recordText, static_cast<int>(qstrnlen(recordText, kVersionRecordSize)));
+  if (recordRead && isBootLoaderRecord(record)) {
+    emit log(versionLine);
+    return fail(tr("The reader is in its boot loader, which cannot reach the cartridge. Update the firmware on the "
+                   "firmware page to leave it, then try again."));
+  }
+
+  if (initCartridgePort(oldAdapter) == 0) return fail(tr("Initialize device error."));
+  if (!recordRead) return fail(tr("Read device error,Please check device."));
+  emit log(versionLine);
   if (judgeFirmwareVersion(record) == FirmwareAge::Older) {
     return fail(tr("Some function not support this version of the firmware."));
   }
@@ -85,7 +88,18 @@ void FamicomThread::run() {
       break;
     case FlashRom: {
       const QFileInfo input(filePath);
-      wanted = input.exists() ? input.size() : 0;
+      if (!input.exists()) return fail(tr("Opem File error."));
+      wanted = input.size();
+      if (wanted < kMinimumDataSize) {
+        return fail(tr("The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.")
+                        .arg(QDir::toNativeSeparators(filePath))
+                        .arg(wanted));
+      }
+      if (wanted > kMaximumDataSize) {
+        return fail(tr("The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.")
+                        .arg(QDir::toNativeSeparators(filePath))
+                        .arg(wanted));
+      }
       uint8_t key[kKeySize] = {};
       if (!readDeviceKey(key, kKeySize)) return fail(tr("Read device error,Please check device."));
       setFlashKey(key);
@@ -117,6 +131,12 @@ void FamicomThread::run() {
     const qint64 got = input.read(reinterpret_cast<char*>(dataBuffer.data()), dataSize);
     if (got < dataSize) {
       input.close();
+      if (operation == WriteRam && got >= 0) {
+        return fail(tr("The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.")
+                        .arg(QDir::toNativeSeparators(filePath))
+                        .arg(got)
+                        .arg(ramSize));
+      }
       return fail(tr("Load File error."));
     }
     if (operation == WriteRam) dataSize = static_cast<int>(got) + kHeaderSize;
@@ -124,12 +144,47 @@ void FamicomThread::run() {
     if (operation == FlashRom) {
       prgSize = inesPrgSize(dataBuffer.data());
       chrSize = inesChrSize(dataBuffer.data());
+      // Checked before any bus traffic: an image that is not all there must
+      // not cost the cartridge its erase.
+      if (prgSize == 0) {
+        return fail(tr("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched."));
+      }
+      const long long counted = kHeaderSize + static_cast<long long>(prgSize) + chrSize;
+      if (counted > dataSize) {
+        return fail(tr("The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). "
+                       "The cartridge was not touched.")
+                        .arg(dataSize)
+                        .arg(prgSize)
+                        .arg(chrSize)
+                        .arg(counted));
+      }
     }
   }
 
   const ScriptStep step = scriptStep();
   if (!step) return fail(QStringLiteral("No mapper script host is installed; nothing was done."));
+
+  if (operation == ReadRam) {
+    std::vector<uint8_t> ram;
+    QString failure;
+    if (!readRamChecked(this, &ram, &failure)) return fail(failure);
+    dataSize -= kHeaderSize;
+    if (!saveAtomically(filePath, ram.data(), dataSize)) return fail(tr("Save file error."));
+    return succeed();
+  }
+  if (operation == WriteRam) {
+    QString failure;
+    if (!writeRamProtected(this, &failure)) return fail(failure);
+    return succeed();
+  }
+
   if (!step(this)) return fail(QString());
+
+  if (operation == FlashRom) {
+    QString failure;
+    if (!checkFlashed(this, &failure)) return fail(failure);
+    return succeed();
+  }
 
   // Only a complete image is saved: a read that delivered fewer bytes than
   // asked, or an entry point that failed half-way, would otherwise leave a
@@ -137,22 +192,15 @@ void FamicomThread::run() {
   if (operation == DumpRom && (cpuDone < prgSize || ppuDone < chrSize)) {
     return fail(tr("Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved."));
   }
-  if (operation == ReadRam && cpuDone < ramSize) {
-    return fail(tr("Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved."));
-  }
 
-  bool saved = true;
   if (operation == DumpRom) {
-    writeInesHeader(dataBuffer.data(), prgSize, chrSize, mapperNumber, mirroring);
-    saved = saveAtomically(filePath, dataBuffer.data(), dataSize);
-  } else if (operation == ReadRam) {
-    // The RAM starts after the 16 bytes the natives skip.
-    dataSize -= kHeaderSize;
-    saved = saveAtomically(filePath, dataBuffer.data() + kHeaderSize, dataSize);
+    const DumpVerdict verdict = checkDump(this);
+    int headerMirroring = 0;
+    bool battery = false;
+    headerFacts(this, verdict, &headerMirroring, &battery);
+    writeInesHeader(dataBuffer.data(), prgSize, chrSize, mapperNumber, headerMirroring);
+    if (battery) markInesBattery(dataBuffer.data());
+    if (!saveAtomically(filePath, dataBuffer.data(), dataSize)) return fail(tr("Save file error."));
   }
-  if (!saved) return fail(tr("Save file error."));
-
-  emit set_progress(1, 1);
-  emit error(1);
-  std::vector<uint8_t>().swap(dataBuffer);
+  succeed();
 }

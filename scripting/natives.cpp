@@ -93,6 +93,16 @@ BufferRegion regionOf(FamicomThread* worker, Counter counter) {
   return counter == Counter::Cpu ? cpuRegion(*worker) : ppuRegion(*worker);
 }
 
+// Read RAM remembers where each byte came from, so that an empty bus (which
+// shows the high byte of the address) can be told from RAM.
+void noteRamAddresses(FamicomThread* worker, int done, SQInteger address, int count) {
+  std::vector<uint16_t>& addresses = worker->ramAddresses;
+  if (addresses.size() < static_cast<size_t>(done) + static_cast<size_t>(count)) {
+    addresses.resize(static_cast<size_t>(done) + static_cast<size_t>(count), 0);
+  }
+  for (int i = 0; i < count; ++i) addresses[static_cast<size_t>(done + i)] = static_cast<uint16_t>(address + i);
+}
+
 using ReadOperation = int (*)(uint32_t address, void* destination, uint32_t count);
 using FlashOperation = int (*)(uint32_t address, const uint8_t* source, int length);
 
@@ -112,7 +122,9 @@ SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteg
                              static_cast<uint32_t>(length));
   // The bus never reports more than it was asked for; the counter stays in
   // the region even if it did.
-  if (delivered > 0) done += static_cast<int>(std::min<long long>(delivered, length));
+  const int arrived = delivered > 0 ? static_cast<int>(std::min<long long>(delivered, length)) : 0;
+  if (worker->operation == ReadRam && counter == Counter::Cpu) noteRamAddresses(worker, done, address, arrived);
+  done += arrived;
   emit worker->set_progress(done, totalOf(worker, counter));
   return 0;
 }

@@ -58,15 +58,22 @@ const Step kWriteRamSteps[] = {
 
 // After an erase entry point: wait a second, then poll the probe address
 // once a second until the chip reads blank (0xFF). The cancel flag is read
-// once per unfinished poll; there is no time limit otherwise.
+// once per unfinished poll. After the worker's limit of polls the wait gives
+// up: a chip that takes longer is not erasing at all.
 bool awaitErase(FamicomThread* worker, EraseProbe probe) {
   waitMs(1000);
-  for (;;) {
+  for (int polls = 1;; ++polls) {
     uint8_t value = 0;
     const int got = probe == EraseProbe::Cpu ? busOps.cpuRead(0xE000, &value, 1) : busOps.ppuRead(0x0000, &value, 1);
     // A failed read leaves stale bytes behind, so only a delivered 0xFF counts.
     if (got >= 1 && value == 0xFF) return true;
     if (worker->cancelRequested.load() == 1) return false;
+    if (polls >= worker->eraseWaitLimitSeconds) {
+      emit worker->log(
+          QObject::tr("The cartridge did not finish erasing within %1 seconds; it may not be a flash cartridge.")
+              .arg(polls));
+      return false;
+    }
     waitMs(1000);
   }
 }

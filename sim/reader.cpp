@@ -29,7 +29,9 @@ std::string hexBytes(const uint8_t* bytes, size_t count) {
 }  // namespace
 
 Reader::Reader(Board& board, const ControllerOptions& options, LogSink log)
-    : board_(&board), controller_(options), log_(std::move(log)) {
+    : board_(&board), controller_(options), log_(std::move(log)),
+      lostWriteAddress_(options.lostWriteAddress),
+      noisyReadAddress_(options.noisyReadAddress) {
   decipher_.setKey(controller_.sessionKey().data());
 }
 
@@ -149,6 +151,7 @@ std::string Reader::busCommand(const uint8_t* sector, bool& ok) {
   }
   const std::string text = std::string(name) + format(" $%04X <- $%02X", address, value);
   if (address < kCartridgeSpaceStart) return text + " (not cartridge space, ignored)";
+  if (address == lostWriteAddress_) return text + " (! injected fault: the write is lost)";
   if (code == kCpuWrite)
     board_->cpuWrite(address, value);
   else
@@ -217,6 +220,7 @@ size_t Reader::readDumpFile(uint64_t offset, uint8_t* out, size_t count) {
       out[i] = board_->cpuRead(address);
     else
       out[i] = static_cast<uint8_t>(address >> 8);
+    if (address == noisyReadAddress_) out[i] = static_cast<uint8_t>(out[i] ^ ++noise_);
   }
   return n;
 }

@@ -102,6 +102,9 @@ class Reader {
   Board* board_;
   ReaderController controller_;
   LogSink log_;
+  int lostWriteAddress_;  // -1: every write arrives
+  int noisyReadAddress_;  // -1: every read is stable
+  uint8_t noise_ = 0;
   FlashDecipher decipher_;
   FlashConfig flashConfig_;
   bool powered_ = false;

@@ -38,6 +38,12 @@ struct ControllerOptions {
   // A defective block (0..47) whose reported checksum never matches its
   // content; -1 for none.
   int badChecksumBlock = -1;
+  // A CPU address whose write cycles never reach the cartridge (a stuck RAM
+  // cell, a bad contact); -1 for none.
+  int lostWriteAddress = -1;
+  // A CPU address that reads back a different value every time (a dirty
+  // contact); -1 for none.
+  int noisyReadAddress = -1;
 };
 
 // Service command codes.

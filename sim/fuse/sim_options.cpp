@@ -27,6 +27,8 @@ enum OptionId {
   kFailReads,
   kVanish,
   kBadBlock,
+  kLoseWrites,
+  kNoisyReads,
   kDebug,
   kLifeline,
 };
@@ -90,6 +92,10 @@ std::string simUsage(const char* program) {
       "                          files disappear and open files give I/O errors\n"
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
+      "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
+      "                          cartridge, like a stuck battery-RAM cell\n"
+      "  --noisy-reads-at=ADDR   CPU reads of ADDR (hex) give another value each time,\n"
+      "                          like a dirty contact\n"
       "Other:\n"
       "  --lifeline=FD           end as on SIGTERM once descriptor FD reads end-of-file:\n"
       "                          give it the read end of a pipe whose write end only\n"
@@ -120,6 +126,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"fail-reads-after", required_argument, nullptr, kFailReads},
       {"vanish-after", required_argument, nullptr, kVanish},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
+      {"lose-writes-at", required_argument, nullptr, kLoseWrites},
+      {"noisy-reads-at", required_argument, nullptr, kNoisyReads},
       {"debug", no_argument, nullptr, kDebug},
       {"lifeline", required_argument, nullptr, kLifeline},
       {"help", no_argument, nullptr, 'h'},
@@ -208,6 +216,18 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
         }
         options.lifeline = static_cast<int>(value);
         break;
+      case kLoseWrites:
+      case kNoisyReads: {
+        char* end = nullptr;
+        const unsigned long address = std::strtoul(optarg, &end, 16);
+        if (*optarg == '\0' || *end != '\0' || address > 0xFFFF) {
+          error = name + ": \"" + optarg + "\" is not a CPU address (hex, 0..FFFF)";
+          return false;
+        }
+        (id == kLoseWrites ? options.controller.lostWriteAddress : options.controller.noisyReadAddress) =
+            static_cast<int>(address);
+        break;
+      }
       case kBadBlock:
         if (!parseCount(optarg, kFirmwareBlockCount - 1, value)) {
           error = std::string("--bad-firmware-block: \"") + optarg + "\" is not a block number 0..47";

@@ -10,8 +10,10 @@
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
-#include "tests/support/virtual_reader.h"
+#include "tests/support/virtual_reader_qt.h"
 
+using test_support::inReader;
+using test_support::mountImage;
 using test_support::VirtualReader;
 
 namespace {
@@ -63,20 +65,6 @@ void request(FamicomThread& worker, int operation, int mapper, const QString& fi
   worker.oldAdapter = false;
   worker.ramSize = ram;
 }
-
-// Mounts `image` (with the battery file `save` when not empty) in `reader`
-// with holvin-sim's `options`; false with the reason in `error` otherwise.
-bool mountImage(VirtualReader& reader, const QByteArray& image, const QStringList& options, const QByteArray& save,
-                QString* error) {
-  std::vector<std::string> words;
-  for (const QString& option : options) words.push_back(option.toStdString());
-  const auto bytes = [](const QByteArray& data) { return std::vector<uint8_t>(data.begin(), data.end()); };
-  *error = QString::fromStdString(reader.mountImage(bytes(image), words, bytes(save)));
-  return error->isEmpty();
-}
-
-// A file in the reader's own folder.
-QString inReader(const VirtualReader& reader, const char* name) { return QString::fromStdString(reader.path(name)); }
 
 QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
 

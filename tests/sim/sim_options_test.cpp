@@ -23,8 +23,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
   ASSERT_TRUE(parse({"--firmware=boot", "--device-key=000102030405060708090a0b0c0d0e0F", "--firmware-key",
                      "1122334455667788", "--erase-polls=0", "--erase-ms=250", "--flash", "--blank-flash",
                      "--log=/tmp/x.log", "--fail-writes-after=4", "--short-reads-after=5", "--fail-reads-after=6",
-                     "--vanish-after=7", "--bad-firmware-block=47", "--lifeline=3", "-o", "allow_other", "game.nes",
-                     "/mnt/r"},
+                     "--vanish-after=7", "--bad-firmware-block=47", "--lose-writes-at=6010", "--noisy-reads-at=7ffe",
+                     "--lifeline=3", "-o", "allow_other", "game.nes", "/mnt/r"},
                     o, error))
       << error;
   EXPECT_EQ(o.controller.start, sim::FirmwareStart::BootLoader);
@@ -43,6 +43,8 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
   EXPECT_EQ(o.faults.vanishAfter, 7);
   EXPECT_EQ(o.controller.badChecksumBlock, 47);
   EXPECT_EQ(o.lifeline, 3);
+  EXPECT_EQ(o.controller.lostWriteAddress, 0x6010);
+  EXPECT_EQ(o.controller.noisyReadAddress, 0x7FFE);
   EXPECT_EQ(o.fuseOptions, std::vector<std::string>{"allow_other"});
   EXPECT_EQ(o.cartridgePath, "game.nes");
   EXPECT_EQ(o.mountPoint, "/mnt/r");
@@ -59,6 +61,8 @@ TEST(SimOptions, DefaultsAndOptionsAfterTheOperands) {
   EXPECT_EQ(o.faults.failBatchesAfter, -1);
   EXPECT_EQ(o.controller.badChecksumBlock, -1);
   EXPECT_EQ(o.lifeline, -1);
+  EXPECT_EQ(o.controller.lostWriteAddress, -1);
+  EXPECT_EQ(o.controller.noisyReadAddress, -1);
 }
 
 TEST(SimOptions, BadCommandLinesAreExplainedInOneLine) {
@@ -74,6 +78,8 @@ TEST(SimOptions, BadCommandLinesAreExplainedInOneLine) {
       {{"--vanish-after=ten", "a.nes", "m"}, "--vanish-after: \"ten\" is not a count"},
       {{"--bad-firmware-block=48", "a.nes", "m"}, "--bad-firmware-block: \"48\" is not a block number 0..47"},
       {{"--lifeline=stdin", "a.nes", "m"}, "--lifeline: \"stdin\" is not a file descriptor"},
+      {{"--lose-writes-at=10000", "a.nes", "m"}, "--lose-writes-at: \"10000\" is not a CPU address (hex, 0..FFFF)"},
+      {{"--noisy-reads-at=", "a.nes", "m"}, "--noisy-reads-at: \"\" is not a CPU address (hex, 0..FFFF)"},
       {{"--colour", "a.nes", "m"}, "unknown option --colour or missing value (see --help)"},
       {{"a.nes"}, "give the cartridge image and the mount point (see --help)"},
       {{"a.nes", "m", "extra"}, "give the cartridge image and the mount point (see --help)"},
@@ -95,7 +101,8 @@ TEST(SimOptions, HelpNamesEveryOption) {
   const std::string usage = sim::simUsage("holvin-sim");
   for (const char* option : {"--firmware=", "--device-key=", "--firmware-key=", "--erase-polls=", "--erase-ms=",
                              "--flash", "--blank-flash", "--log=", "--fail-writes-after=", "--short-reads-after=",
-                             "--fail-reads-after=", "--vanish-after=", "--bad-firmware-block=", "--lifeline="})
+                             "--fail-reads-after=", "--vanish-after=", "--bad-firmware-block=",
+                             "--lose-writes-at=", "--noisy-reads-at=", "--lifeline="})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

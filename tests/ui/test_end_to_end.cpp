@@ -112,6 +112,9 @@ class EndToEndTest : public QObject {
     QVERIFY2(lines.contains("Start dump PRG...") && lines.contains("Dump CHR finish."),
              qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{">Success!", kRule}));
+    // The dump check's verdict and checksums stand right before the result.
+    QCOMPARE(lines[lines.size() - 4], QStringLiteral("Not in the cartridge list: this dump cannot be verified."));
+    QVERIFY2(lines[lines.size() - 3].startsWith("PRG CRC-32: "), qPrintable(lines.join('\n')));
 
     const QByteArray image = readAll(demo);
     const QByteArray dump = readAll(out);

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -130,6 +131,14 @@ void onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
       chip.hasCrc = true;
     }
     if (const char* flag = attribute(attrs, "loadflag")) chip.loadflag = flag;
+    if (const char* sha1 = attribute(attrs, "sha1")) {
+      chip.sha1 = sha1;
+      for (char& c : chip.sha1) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (chip.sha1.size() != 40 || chip.sha1.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return fail(s, entry.name + ": rom with a bad sha1");
+      }
+    }
+    if (const char* status = attribute(attrs, "status")) chip.status = status;
     entry.areas.back().chips.push_back(chip);
   }
 }

@@ -14,6 +14,8 @@ struct RomChip {
   bool hasCrc = false;
   uint32_t crc = 0;
   std::string loadflag;  // "" for an ordinary chip, "reload", "fill", ...
+  std::string sha1;      // 40 lower-case hex digits, "" when the list gives none
+  std::string status;    // "" for a good dump, "baddump", "nodump"
 };
 
 struct DataArea {

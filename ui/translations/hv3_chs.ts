@@ -121,6 +121,162 @@
         <translation>核心脚本错误
 </translation>
     </message>
+    <message>
+        <source>The reader is in its boot loader, which cannot reach the cartridge. Update the firmware on the firmware page to leave it, then try again.</source>
+        <translation>读卡器处于引导程序（Boot）模式，无法访问卡带。请在固件页面更新固件以退出该模式，然后重试。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.</source>
+        <translation>文件 %1 有 %2 字节，超过任何卡带映像的大小。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.</source>
+        <translation>文件 %1 只有 %2 字节，不足以构成卡带映像。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.</source>
+        <translation>文件 %1 只有 %2 字节，少于所选的 %3 字节 RAM 容量。未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.</source>
+        <translation>文件头中的 PRG 容量为 0，没有可写入的内容。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). The cartridge was not touched.</source>
+        <translation>文件只有 %1 字节，少于其文件头所标明的大小（16 + %2 PRG + %3 CHR = %4 字节）。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>four-screen</source>
+        <translation>四屏</translation>
+    </message>
+    <message>
+        <source>by mapper</source>
+        <translation>由 Mapper 决定</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>有</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Verified against the cartridge list: %1 (board %2, PCB %3).</source>
+        <translation>已与卡带列表核对一致：%1（电路板 %2，PCB %3）。</translation>
+    </message>
+    <message>
+        <source>Matches %1 (board %2, PCB %3), an entry the cartridge list marks as a bad dump; not verified.</source>
+        <translation>与 %1（电路板 %2，PCB %3）一致，但卡带列表将该条目标记为不良转储；未能验证。</translation>
+    </message>
+    <message>
+        <source>PRG matches %1 (board %2, PCB %3) but CHR does not: the contacts may be dirty or the CHR size wrong.</source>
+        <translation>PRG 与 %1（电路板 %2，PCB %3）一致，但 CHR 不一致：可能是触点脏污或 CHR 容量设置错误。</translation>
+    </message>
+    <message>
+        <source>Not in the cartridge list: this dump cannot be verified.</source>
+        <translation>卡带列表中没有此条目：无法验证此次读取。</translation>
+    </message>
+    <message>
+        <source>PRG CRC-32: %1, CHR CRC-32: %2</source>
+        <translation>PRG CRC-32：%1，CHR CRC-32：%2</translation>
+    </message>
+    <message>
+        <source>The PRG's second half repeats its first: the chosen PRG size may be too large.</source>
+        <translation>PRG 的后半部分与前半部分相同：所选的 PRG 容量可能过大。</translation>
+    </message>
+    <message>
+        <source>The CHR's second half repeats its first: the chosen CHR size may be too large.</source>
+        <translation>CHR 的后半部分与前半部分相同：所选的 CHR 容量可能过大。</translation>
+    </message>
+    <message>
+        <source>The saved header takes the list's mirroring (%1) and battery (%2).</source>
+        <translation>保存的文件头采用列表中的镜像方式（%1）和电池（%2）。</translation>
+    </message>
+    <message>
+        <source>Reading the RAM a second time to check the first read...</source>
+        <translation>再次读取 RAM 以核对第一次读取的结果...</translation>
+    </message>
+    <message>
+        <source>The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the contacts and try again; nothing was saved.</source>
+        <translation>两次读取的 RAM 有 %1 处不同（%2）：连接不可靠。请清洁触点后重试；未保存任何文件。</translation>
+    </message>
+    <message>
+        <source>The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing was saved.</source>
+        <translation>卡带在 %1 没有 RAM 应答：读到的每个字节都是空总线的值。未保存任何文件。</translation>
+    </message>
+    <message>
+        <source>Both reads of the RAM agree.</source>
+        <translation>两次读取的 RAM 一致。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge's current save before writing...</source>
+        <translation>写入前先读取卡带当前的存档...</translation>
+    </message>
+    <message>
+        <source>Could not read the cartridge's current save, so nothing was written.</source>
+        <translation>无法读取卡带当前的存档，因此未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>Could not keep the cartridge's current save in %1, so nothing was written.</source>
+        <translation>无法将卡带当前的存档保存到 %1，因此未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The cartridge's current save is kept in %1</source>
+        <translation>卡带当前的存档已保存到 %1</translation>
+    </message>
+    <message>
+        <source>Reading the save back to compare it with the file...</source>
+        <translation>回读存档以与文件比较...</translation>
+    </message>
+    <message>
+        <source>The save read back equals the file.</source>
+        <translation>回读的存档与文件一致。</translation>
+    </message>
+    <message>
+        <source>The save could not be read back to check it.</source>
+        <translation>无法回读存档进行核对。</translation>
+    </message>
+    <message>
+        <source>The save read back differs from the file at %1 offsets: %2</source>
+        <translation>回读的存档与文件有 %1 处不同：%2</translation>
+    </message>
+    <message>
+        <source>Writing the kept save back to the cartridge...</source>
+        <translation>正在将保存的原存档写回卡带...</translation>
+    </message>
+    <message>
+        <source>The cartridge holds its previous save again; the file was not written to it.</source>
+        <translation>卡带已恢复为原来的存档；文件未能写入卡带。</translation>
+    </message>
+    <message>
+        <source>Writing the kept save back did not read back equal either; the previous save is in %1</source>
+        <translation>写回原存档后回读仍不一致；原来的存档保存在 %1</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the file...</source>
+        <translation>回读卡带以与文件比较...</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back, so what was written is not checked.</source>
+        <translation>无法回读卡带，因此无法核对写入的内容。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back different from the file at %1 offsets (%2): it does not hold the file.</source>
+        <translation>回读的卡带与文件有 %1 处不同（%2）：卡带中的内容不是该文件。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back equal to the file.</source>
+        <translation>回读的卡带与文件一致。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -401,6 +557,10 @@
 </source>
         <translation>核心脚本错误
 </translation>
+    </message>
+    <message>
+        <source>The cartridge did not finish erasing within %1 seconds; it may not be a flash cartridge.</source>
+        <translation>卡带在 %1 秒内未完成擦除；它可能不是闪存卡带。</translation>
     </message>
 </context>
 <context>

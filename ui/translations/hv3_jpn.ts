@@ -121,6 +121,162 @@
         <translation>コアスクリプトのエラー
 </translation>
     </message>
+    <message>
+        <source>The reader is in its boot loader, which cannot reach the cartridge. Update the firmware on the firmware page to leave it, then try again.</source>
+        <translation>リーダーはブートローダーの状態にあり、カートリッジにアクセスできません。ファームウェアのページでファームウェアを更新してブートローダーを抜けてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.</source>
+        <translation>ファイル %1 は %2 バイトあり、どのカートリッジのイメージよりも大きすぎます。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.</source>
+        <translation>ファイル %1 は %2 バイトしかなく、カートリッジのイメージとしては小さすぎます。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.</source>
+        <translation>ファイル %1 は %2 バイトしかなく、選択した RAM の %3 バイトより少ないため、何も書き込みませんでした。</translation>
+    </message>
+    <message>
+        <source>The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.</source>
+        <translation>ファイルのヘッダーに PRG がなく、書き込む内容がありません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). The cartridge was not touched.</source>
+        <translation>ファイルは %1 バイトしかなく、ヘッダーが示すサイズ（16 + %2 PRG + %3 CHR = %4 バイト）より少ないです。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>four-screen</source>
+        <translation>4画面</translation>
+    </message>
+    <message>
+        <source>by mapper</source>
+        <translation>マッパー依存</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>あり</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Verified against the cartridge list: %1 (board %2, PCB %3).</source>
+        <translation>カートリッジ一覧と照合して一致しました：%1（ボード %2、PCB %3）。</translation>
+    </message>
+    <message>
+        <source>Matches %1 (board %2, PCB %3), an entry the cartridge list marks as a bad dump; not verified.</source>
+        <translation>%1（ボード %2、PCB %3）と一致しましたが、この項目はカートリッジ一覧で不良ダンプとされています。検証できません。</translation>
+    </message>
+    <message>
+        <source>PRG matches %1 (board %2, PCB %3) but CHR does not: the contacts may be dirty or the CHR size wrong.</source>
+        <translation>PRG は %1（ボード %2、PCB %3）と一致しましたが、CHR は一致しません：端子の汚れか、CHR サイズの誤りが考えられます。</translation>
+    </message>
+    <message>
+        <source>Not in the cartridge list: this dump cannot be verified.</source>
+        <translation>カートリッジ一覧にありません：このダンプは検証できません。</translation>
+    </message>
+    <message>
+        <source>PRG CRC-32: %1, CHR CRC-32: %2</source>
+        <translation>PRG CRC-32：%1、CHR CRC-32：%2</translation>
+    </message>
+    <message>
+        <source>The PRG's second half repeats its first: the chosen PRG size may be too large.</source>
+        <translation>PRG の後半が前半と同じです：選択した PRG サイズが大きすぎる可能性があります。</translation>
+    </message>
+    <message>
+        <source>The CHR's second half repeats its first: the chosen CHR size may be too large.</source>
+        <translation>CHR の後半が前半と同じです：選択した CHR サイズが大きすぎる可能性があります。</translation>
+    </message>
+    <message>
+        <source>The saved header takes the list's mirroring (%1) and battery (%2).</source>
+        <translation>保存したヘッダーには一覧のミラーリング（%1）とバッテリー（%2）を使いました。</translation>
+    </message>
+    <message>
+        <source>Reading the RAM a second time to check the first read...</source>
+        <translation>1回目の読み込みを確認するため、RAM をもう一度読み込みます...</translation>
+    </message>
+    <message>
+        <source>The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the contacts and try again; nothing was saved.</source>
+        <translation>2回の RAM 読み込みが %1 か所で異なります（%2）：接続が不安定です。端子を清掃してもう一度お試しください。何も保存しませんでした。</translation>
+    </message>
+    <message>
+        <source>The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing was saved.</source>
+        <translation>カートリッジの %1 には RAM がありません：読み込んだすべてのバイトが空きバスの値です。何も保存しませんでした。</translation>
+    </message>
+    <message>
+        <source>Both reads of the RAM agree.</source>
+        <translation>2回の RAM 読み込みが一致しました。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge's current save before writing...</source>
+        <translation>書き込む前に、カートリッジの現在のセーブを読み込みます...</translation>
+    </message>
+    <message>
+        <source>Could not read the cartridge's current save, so nothing was written.</source>
+        <translation>カートリッジの現在のセーブを読み込めなかったため、何も書き込みませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not keep the cartridge's current save in %1, so nothing was written.</source>
+        <translation>カートリッジの現在のセーブを %1 に保存できなかったため、何も書き込みませんでした。</translation>
+    </message>
+    <message>
+        <source>The cartridge's current save is kept in %1</source>
+        <translation>カートリッジの現在のセーブを %1 に保存しました</translation>
+    </message>
+    <message>
+        <source>Reading the save back to compare it with the file...</source>
+        <translation>ファイルと比較するため、セーブを読み戻します...</translation>
+    </message>
+    <message>
+        <source>The save read back equals the file.</source>
+        <translation>読み戻したセーブはファイルと一致しました。</translation>
+    </message>
+    <message>
+        <source>The save could not be read back to check it.</source>
+        <translation>確認のためのセーブの読み戻しができませんでした。</translation>
+    </message>
+    <message>
+        <source>The save read back differs from the file at %1 offsets: %2</source>
+        <translation>読み戻したセーブはファイルと %1 か所で異なります：%2</translation>
+    </message>
+    <message>
+        <source>Writing the kept save back to the cartridge...</source>
+        <translation>保存しておいたセーブをカートリッジに書き戻します...</translation>
+    </message>
+    <message>
+        <source>The cartridge holds its previous save again; the file was not written to it.</source>
+        <translation>カートリッジは元のセーブに戻りました。ファイルは書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Writing the kept save back did not read back equal either; the previous save is in %1</source>
+        <translation>元のセーブを書き戻しても読み戻しが一致しませんでした。元のセーブは %1 にあります</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the file...</source>
+        <translation>ファイルと比較するため、カートリッジを読み戻します...</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back, so what was written is not checked.</source>
+        <translation>カートリッジを読み戻せなかったため、書き込んだ内容を確認できません。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back different from the file at %1 offsets (%2): it does not hold the file.</source>
+        <translation>読み戻したカートリッジはファイルと %1 か所で異なります（%2）：カートリッジの内容はファイルと一致しません。</translation>
+    </message>
+    <message>
+        <source>The cartridge reads back equal to the file.</source>
+        <translation>読み戻したカートリッジはファイルと一致しました。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -401,6 +557,10 @@
 </source>
         <translation>コアスクリプトのエラー
 </translation>
+    </message>
+    <message>
+        <source>The cartridge did not finish erasing within %1 seconds; it may not be a flash cartridge.</source>
+        <translation>カートリッジは %1 秒以内に消去を終えませんでした。フラッシュカートリッジではない可能性があります。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,96 @@
+#include "operations/cartridge_list/dump_verifier.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace {
+
+uint32_t crcOf(const uint8_t* bytes, size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most a uInt per call.
+  while (size > 0) {
+    const uInt piece = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
+    crc = crc32(crc, bytes, piece);
+    bytes += piece;
+    size -= piece;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+// One chip of the dump, its SHA-1 computed only when an entry asks for it.
+class DumpedChip {
+ public:
+  DumpedChip(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size), crc_(crcOf(bytes, size)) {}
+
+  uint32_t crc() const { return crc_; }
+
+  bool matches(const ListedChip& listed) {
+    if (listed.size != size_ || listed.crc != crc_) return false;
+    if (listed.sha1.empty()) return true;
+    if (sha1_.empty()) sha1_ = sha1Hex(bytes_, size_);
+    return listed.sha1 == sha1_;
+  }
+
+ private:
+  const uint8_t* bytes_;
+  size_t size_;
+  uint32_t crc_;
+  std::string sha1_;
+};
+
+}  // namespace
+
+std::string sha1Hex(const uint8_t* bytes, size_t size) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes, size, digest, &length, EVP_sha1(), nullptr) != 1) return std::string();
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kDigits[digest[i] >> 4];
+    text += kDigits[digest[i] & 0x0F];
+  }
+  return text;
+}
+
+bool secondHalfRepeats(const uint8_t* bytes, size_t size) {
+  if (size < 2 || size % 2 != 0) return false;
+  return std::memcmp(bytes, bytes + size / 2, size / 2) == 0;
+}
+
+DumpVerdict verifyDump(const CartridgeList& list, const uint8_t* prg, size_t prgSize, const uint8_t* chr,
+                       size_t chrSize) {
+  DumpedChip dumpedPrg(prg, prgSize);
+  DumpedChip dumpedChr(chr, chrSize);
+  DumpVerdict verdict;
+  verdict.prgCrc = dumpedPrg.crc();
+  verdict.chrCrc = dumpedChr.crc();
+  verdict.prgRepeats = secondHalfRepeats(prg, prgSize);
+  verdict.chrRepeats = secondHalfRepeats(chr, chrSize);
+
+  const ListedCartridge* badDump = nullptr;
+  const ListedCartridge* prgOnly = nullptr;
+  for (const ListedCartridge& entry : list.entries()) {
+    if (!dumpedPrg.matches(entry.prg)) continue;
+    if (!dumpedChr.matches(entry.chr)) {
+      if (prgOnly == nullptr) prgOnly = &entry;
+      continue;
+    }
+    if (!entry.prg.badDump && !entry.chr.badDump) {
+      verdict.match = DumpMatch::Verified;
+      verdict.entry = &entry;
+      return verdict;
+    }
+    if (badDump == nullptr) badDump = &entry;
+  }
+  if (badDump != nullptr) {
+    verdict.match = DumpMatch::BadDump;
+    verdict.entry = badDump;
+  } else if (prgOnly != nullptr) {
+    verdict.match = DumpMatch::PrgOnly;
+    verdict.entry = prgOnly;
+  }
+  return verdict;
+}

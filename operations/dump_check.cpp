@@ -1,0 +1,96 @@
+#include "operations/dump_check.h"
+
+#include <QCoreApplication>
+
+#include "operations/famicom_thread.h"
+
+namespace {
+
+constexpr int kHeaderSize = 16;
+
+QString hex8(uint32_t value) { return QString("%1").arg(value, 8, 16, QChar('0')).toUpper(); }
+
+QString orDash(const std::string& text) { return text.empty() ? QString("-") : QString::fromStdString(text); }
+
+QString mirroringName(int code) {
+  switch (code) {
+    case 1:
+      return QCoreApplication::translate("FamicomThread", "horizontal");
+    case 2:
+      return QCoreApplication::translate("FamicomThread", "vertical");
+    case 4:
+      return QCoreApplication::translate("FamicomThread", "four-screen");
+    default:
+      return QCoreApplication::translate("FamicomThread", "by mapper");
+  }
+}
+
+}  // namespace
+
+DumpVerdict checkDump(FamicomThread* worker) {
+  const CartridgeList& list = worker->cartridgeList != nullptr ? *worker->cartridgeList : CartridgeList::builtIn();
+  const uint8_t* prg = worker->dataBuffer.data() + kHeaderSize;
+  const uint8_t* chr = prg + worker->prgSize;
+  const DumpVerdict verdict =
+      verifyDump(list, prg, static_cast<size_t>(worker->prgSize), chr, static_cast<size_t>(worker->chrSize));
+  QString title;
+  QString board;
+  QString pcb;
+  if (verdict.entry != nullptr) {
+    title = QString::fromStdString(verdict.entry->title);
+    board = orDash(verdict.entry->board);
+    pcb = orDash(verdict.entry->pcb);
+  }
+  switch (verdict.match) {
+    case DumpMatch::Verified:
+      emit worker->log(
+          QCoreApplication::translate("FamicomThread", "Verified against the cartridge list: %1 (board %2, PCB %3).")
+              .arg(title, board, pcb));
+      break;
+    case DumpMatch::BadDump:
+      emit worker->log(QCoreApplication::translate(
+                           "FamicomThread",
+                           "Matches %1 (board %2, PCB %3), an entry the cartridge list marks as a bad dump; not "
+                           "verified.")
+                           .arg(title, board, pcb));
+      break;
+    case DumpMatch::PrgOnly:
+      emit worker->log(QCoreApplication::translate(
+                           "FamicomThread",
+                           "PRG matches %1 (board %2, PCB %3) but CHR does not: the contacts may be dirty or the CHR "
+                           "size wrong.")
+                           .arg(title, board, pcb));
+      break;
+    case DumpMatch::NotListed:
+      emit worker->log(
+          QCoreApplication::translate("FamicomThread", "Not in the cartridge list: this dump cannot be verified."));
+      break;
+  }
+  emit worker->log(QCoreApplication::translate("FamicomThread", "PRG CRC-32: %1, CHR CRC-32: %2")
+                       .arg(hex8(verdict.prgCrc), worker->chrSize > 0 ? hex8(verdict.chrCrc) : QString("-")));
+  // A verified dump has the list's sizes; otherwise a chip that repeats
+  // itself was most likely read past its end.
+  if (verdict.match != DumpMatch::Verified) {
+    if (verdict.prgRepeats) {
+      emit worker->log(QCoreApplication::translate(
+          "FamicomThread", "The PRG's second half repeats its first: the chosen PRG size may be too large."));
+    }
+    if (verdict.chrRepeats) {
+      emit worker->log(QCoreApplication::translate(
+          "FamicomThread", "The CHR's second half repeats its first: the chosen CHR size may be too large."));
+    }
+  }
+  return verdict;
+}
+
+void headerFacts(FamicomThread* worker, const DumpVerdict& verdict, int* mirroring, bool* battery) {
+  *mirroring = worker->mirroring;
+  *battery = false;
+  if (verdict.match != DumpMatch::Verified || worker->mirroring != 0) return;
+  *mirroring = verdict.entry->mirroring;
+  *battery = verdict.entry->battery;
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "The saved header takes the list's mirroring (%1) and battery (%2).")
+          .arg(mirroringName(*mirroring), *battery ? QCoreApplication::translate("FamicomThread", "yes")
+                                                   : QCoreApplication::translate("FamicomThread", "no")));
+}

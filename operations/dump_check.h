@@ -1,0 +1,16 @@
+#pragma once
+
+#include "operations/cartridge_list/dump_verifier.h"
+
+class FamicomThread;
+
+// Checks a finished dump (PRG and CHR in the worker's buffer) against the
+// worker's cartridge list, or the built-in one, and logs what it found:
+// verified, a bad dump, a PRG-only match or not listed, the CRC-32 of both
+// chips, and a hint when a chip repeats itself.
+DumpVerdict checkDump(FamicomThread* worker);
+
+// The nametable arrangement and battery flag for the saved header: the
+// list's facts when the dump is verified and the request left mirroring to
+// the mapper (and logs that it took them), the request's otherwise.
+void headerFacts(FamicomThread* worker, const DumpVerdict& verdict, int* mirroring, bool* battery);

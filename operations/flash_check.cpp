@@ -1,0 +1,58 @@
+#include "operations/flash_check.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "operations/famicom_thread.h"
+#include "operations/operation_pass.h"
+#include "operations/script_step.h"
+
+namespace {
+
+// The installed script step; false when none is installed.
+bool runScript(FamicomThread* worker) {
+  const ScriptStep step = scriptStep();
+  return step && step(worker);
+}
+
+constexpr int kHeaderSize = 16;
+constexpr int kListedOffsets = 8;
+
+}  // namespace
+
+bool checkFlashed(FamicomThread* worker, QString* failure) {
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "Reading the cartridge back to compare it with the file..."));
+  const size_t size =
+      static_cast<size_t>(kHeaderSize) + static_cast<size_t>(worker->prgSize) + static_cast<size_t>(worker->chrSize);
+  OperationPass pass(worker, DumpRom);
+  worker->dataSize = static_cast<int>(size);
+  worker->dataBuffer.assign(size, 0);
+  const bool ran = runScript(worker);
+  if (!ran || worker->cpuDone < worker->prgSize || worker->ppuDone < worker->chrSize) {
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "The cartridge could not be read back, so what was written is not checked.");
+    return false;
+  }
+  // File offsets where the cartridge differs from the file.
+  const std::vector<uint8_t>& file = pass.runBuffer();
+  QStringList listed;
+  int count = 0;
+  for (size_t i = kHeaderSize; i < size; ++i) {
+    if (worker->dataBuffer[i] == file[i]) continue;
+    if (count < kListedOffsets)
+      listed << QString("0x%1").arg(static_cast<qulonglong>(i), 0, 16).toUpper().replace("0X", "0x");
+    ++count;
+  }
+  if (count > 0) {
+    if (count > kListedOffsets) listed << "...";
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "The cartridge reads back different from the file at %1 offsets (%2): "
+                                           "it does not hold the file.")
+                   .arg(count)
+                   .arg(listed.join(", "));
+    return false;
+  }
+  emit worker->log(QCoreApplication::translate("FamicomThread", "The cartridge reads back equal to the file."));
+  return true;
+}

@@ -1,0 +1,201 @@
+#include "operations/ram_passes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "operations/atomic_save.h"
+#include "operations/famicom_thread.h"
+#include "operations/operation_pass.h"
+#include "operations/script_step.h"
+
+namespace {
+
+// The installed script step; false when none is installed.
+bool runScript(FamicomThread* worker) {
+  const ScriptStep step = scriptStep();
+  return step && step(worker);
+}
+
+constexpr int kHeaderSize = 16;
+constexpr int kListedOffsets = 8;
+
+struct RamImage {
+  bool complete = false;  // the script succeeded and delivered the whole RAM
+  std::vector<uint8_t> bytes;
+  std::vector<uint16_t> addresses;
+};
+
+RamImage readOnce(FamicomThread* worker) {
+  OperationPass pass(worker, ReadRam);
+  const size_t ramSize = static_cast<size_t>(worker->ramSize);
+  worker->dataSize = kHeaderSize + worker->ramSize;
+  worker->dataBuffer.assign(static_cast<size_t>(worker->dataSize), 0);
+  worker->ramAddresses.clear();
+  RamImage image;
+  const bool ran = runScript(worker);
+  image.complete = ran && worker->cpuDone >= worker->ramSize;
+  image.bytes.assign(worker->dataBuffer.begin() + kHeaderSize, worker->dataBuffer.end());
+  image.addresses = std::move(worker->ramAddresses);
+  image.addresses.resize(ramSize, 0);
+  worker->ramAddresses.clear();
+  return image;
+}
+
+bool writeOnce(FamicomThread* worker, const std::vector<uint8_t>& bytes) {
+  OperationPass pass(worker, WriteRam);
+  worker->dataBuffer = bytes;
+  worker->dataSize = worker->ramSize + kHeaderSize;
+  return runScript(worker);
+}
+
+QString offsetList(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int* count) {
+  QStringList listed;
+  for (const int offset : differingOffsets(a, b, kListedOffsets, count)) {
+    listed << QString("0x%1").arg(offset, 4, 16, QChar('0')).toUpper().replace("0X", "0x");
+  }
+  if (*count > kListedOffsets) listed << "...";
+  return listed.join(", ");
+}
+
+QString addressRange(const std::vector<uint16_t>& addresses) {
+  const auto [low, high] = std::minmax_element(addresses.begin(), addresses.end());
+  return QString("$%1-$%2").arg(*low, 4, 16, QChar('0')).arg(*high, 4, 16, QChar('0')).toUpper();
+}
+
+// Beside the chosen file: "<name>-cartridge-<date>-<time>.sav", with a
+// number added when a file of that name exists.
+QString keptSavePath(const QString& chosen) {
+  const QFileInfo info(chosen);
+  const QString stem = info.absoluteDir().filePath(info.completeBaseName() + "-cartridge-" +
+                                                   QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+  QString path = stem + ".sav";
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QString("-%1.sav").arg(n);
+  return path;
+}
+
+}  // namespace
+
+bool looksLikeEmptyBus(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& addresses) {
+  if (bytes.empty()) return false;
+  const bool allFF = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xFF; });
+  if (allFF) return true;
+  if (addresses.size() < bytes.size()) return false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != static_cast<uint8_t>(addresses[i] >> 8)) return false;
+  }
+  return true;
+}
+
+std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit, int* count) {
+  std::vector<int> offsets;
+  *count = 0;
+  const size_t size = std::max(a.size(), b.size());
+  for (size_t i = 0; i < size; ++i) {
+    if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
+    if (static_cast<int>(offsets.size()) < limit) offsets.push_back(static_cast<int>(i));
+    ++*count;
+  }
+  return offsets;
+}
+
+bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
+  const QString incomplete = QCoreApplication::translate(
+      "FamicomThread",
+      "Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
+  RamImage first = readOnce(worker);
+  if (!first.complete) {
+    *failure = incomplete;
+    return false;
+  }
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
+  const RamImage second = readOnce(worker);
+  if (!second.complete) {
+    *failure = incomplete;
+    return false;
+  }
+  int count = 0;
+  const QString offsets = offsetList(first.bytes, second.bytes, &count);
+  if (count > 0) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the "
+                   "contacts and try again; nothing was saved.")
+                   .arg(count)
+                   .arg(offsets);
+    return false;
+  }
+  if (looksLikeEmptyBus(first.bytes, first.addresses)) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing "
+                   "was saved.")
+                   .arg(addressRange(first.addresses));
+    return false;
+  }
+  emit worker->log(QCoreApplication::translate("FamicomThread", "Both reads of the RAM agree."));
+  *ram = std::move(first.bytes);
+  return true;
+}
+
+bool writeRamProtected(FamicomThread* worker, QString* failure) {
+  const std::vector<uint8_t> image(worker->dataBuffer.begin(), worker->dataBuffer.begin() + worker->ramSize);
+
+  emit worker->log(
+      QCoreApplication::translate("FamicomThread", "Reading the cartridge's current save before writing..."));
+  const RamImage current = readOnce(worker);
+  if (!current.complete) {
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "Could not read the cartridge's current save, so nothing was written.");
+    return false;
+  }
+  const QString keptPath = keptSavePath(worker->filePath);
+  if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()))) {
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "Could not keep the cartridge's current save in %1, so nothing was written.")
+                   .arg(QDir::toNativeSeparators(keptPath));
+    return false;
+  }
+  emit worker->log(QCoreApplication::translate("FamicomThread", "The cartridge's current save is kept in %1")
+                       .arg(QDir::toNativeSeparators(keptPath)));
+
+  const bool written = writeOnce(worker, image);
+  if (written) {
+    emit worker->log(
+        QCoreApplication::translate("FamicomThread", "Reading the save back to compare it with the file..."));
+    const RamImage back = readOnce(worker);
+    int count = 0;
+    const QString offsets = offsetList(image, back.bytes, &count);
+    if (back.complete && count == 0) {
+      emit worker->log(QCoreApplication::translate("FamicomThread", "The save read back equals the file."));
+      return true;
+    }
+    if (!back.complete) {
+      emit worker->log(QCoreApplication::translate("FamicomThread", "The save could not be read back to check it."));
+    } else {
+      emit worker->log(
+          QCoreApplication::translate("FamicomThread", "The save read back differs from the file at %1 offsets: %2")
+              .arg(count)
+              .arg(offsets));
+    }
+  }
+
+  emit worker->log(QCoreApplication::translate("FamicomThread", "Writing the kept save back to the cartridge..."));
+  const bool restored = writeOnce(worker, current.bytes);
+  const RamImage after = restored ? readOnce(worker) : RamImage();
+  int count = 0;
+  offsetList(current.bytes, after.bytes, &count);
+  if (restored && after.complete && count == 0) {
+    *failure = QCoreApplication::translate(
+        "FamicomThread", "The cartridge holds its previous save again; the file was not written to it.");
+  } else {
+    *failure =
+        QCoreApplication::translate(
+            "FamicomThread", "Writing the kept save back did not read back equal either; the previous save is in %1")
+            .arg(QDir::toNativeSeparators(keptPath));
+  }
+  return false;
+}

@@ -1,0 +1,429 @@
+// What the worker checks before it calls a run good, against the virtual
+// reader: dumps compared with a cartridge list made from the test's own
+// image, RAM reads that are only an empty bus, saves that do not read back
+// as written, a reader in its boot loader, and a chip erase that never ends.
+
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "operations/cartridge_list/cartridge_list.h"
+#include "operations/famicom_thread.h"
+#include "tests/operations/run_recorder.h"
+#include "tests/operations/synthetic_image.h"
+#include "tests/support/virtual_reader_qt.h"
+
+using test_support::inReader;
+using test_support::mountImage;
+using test_support::VirtualReader;
+
+namespace {
+
+QString scriptFor(int mapper) { return QString(HOLVIN_MAPPER_DIR) + "/" + QString::number(mapper) + ".nut"; }
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram,
+             int mirroring) {
+  worker.scriptPath = scriptFor(mapper);
+  worker.filePath = file;
+  worker.operation = operation;
+  worker.mapperNumber = mapper;
+  worker.prgSize = prg;
+  worker.chrSize = chr;
+  worker.mirroring = mirroring;
+  worker.oldAdapter = false;
+  worker.ramSize = ram;
+}
+
+QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
+
+uint32_t crcOf(const QByteArray& bytes) {
+  return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+QString hex8(uint32_t value) { return QString("%1").arg(value, 8, 16, QChar('0')).toUpper(); }
+
+ListedChip chipOf(const QByteArray& bytes, bool bad) {
+  ListedChip chip;
+  chip.size = uint32_t(bytes.size());
+  chip.crc = crcOf(bytes);
+  chip.badDump = bad;
+  return chip;
+}
+
+// How the test's list describes the synthetic cartridge.
+enum class Listing { Good, MarkedBad, OtherChr, Absent };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Listing)
+
+class TrustTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void dumpIsCheckedAgainstTheList_data();
+  void dumpIsCheckedAgainstTheList();
+  void oversizedDumpSaysSo();
+  void readRamOfAnEmptyBusSavesNothing();
+  void readRamThatReadsDifferentlySavesNothing();
+  void writeRamKeepsAndChecksTheSave_data();
+  void writeRamKeepsAndChecksTheSave();
+  void bootLoaderRefusesBeforeAnyCartridgeCommand_data();
+  void bootLoaderRefusesBeforeAnyCartridgeCommand();
+  void flashFileIsCheckedBeforeTheCartridge_data();
+  void flashFileIsCheckedBeforeTheCartridge();
+  void eraseWaitGivesUp();
+  void flashThatDoesNotTakeFails();
+};
+
+void TrustTest::initTestCase() {
+  const std::string why = VirtualReader::unavailable();
+  if (!why.empty()) QSKIP(why.c_str());
+}
+
+void TrustTest::dumpIsCheckedAgainstTheList_data() {
+  QTest::addColumn<Listing>("listing");
+  QTest::addColumn<int>("mirroring");  // the request's
+  QTest::addColumn<QString>("verdict");
+  QTest::addColumn<bool>("headerFromList");
+  const QString where = "Synthetic Cart (board nrom, PCB TEST-NROM-256)";
+  QTest::newRow("verified, mirroring by mapper")
+      << Listing::Good << 0 << "Verified against the cartridge list: " + where + "." << true;
+  QTest::newRow("verified, mirroring chosen")
+      << Listing::Good << 1 << "Verified against the cartridge list: " + where + "." << false;
+  QTest::newRow("bad dump") << Listing::MarkedBad << 0
+                            << "Matches " + where + ", an entry the cartridge list marks as a bad dump; not verified."
+                            << false;
+  QTest::newRow("PRG only") << Listing::OtherChr << 0
+                            << "PRG matches " + where +
+                                   " but CHR does not: the contacts may be dirty or the CHR size wrong."
+                            << false;
+  QTest::newRow("not listed") << Listing::Absent << 0
+                              << QString("Not in the cartridge list: this dump cannot be verified.") << false;
+}
+
+void TrustTest::dumpIsCheckedAgainstTheList() {
+  QFETCH(Listing, listing);
+  QFETCH(int, mirroring);
+  QFETCH(QString, verdict);
+  QFETCH(bool, headerFromList);
+  const int prg = 0x8000;
+  const int chr = 0x2000;
+  const QByteArray image = syntheticImage(0, prg, chr, false, false, 21);
+  const QByteArray prgBytes = image.mid(16, prg);
+  const QByteArray chrBytes = image.mid(16 + prg, chr);
+
+  ListedCartridge entry;
+  entry.title = "Synthetic Cart";
+  entry.board = "nrom";
+  entry.pcb = "TEST-NROM-256";
+  entry.mirroring = 2;
+  entry.battery = true;
+  entry.prg = chipOf(prgBytes, false);
+  entry.chr = chipOf(chrBytes, listing == Listing::MarkedBad);
+  ListedCartridge otherChr = entry;
+  otherChr.chr = chipOf(QByteArray(chr, '\x5A'), false);
+  CartridgeList list;
+  if (listing == Listing::Good || listing == Listing::MarkedBad) {
+    // An entry with the same PRG and another CHR stands first: a PRG-only
+    // match never hides the entry that matches both chips.
+    otherChr.title = "Decoy";
+    list.add(otherChr);
+    list.add(entry);
+  } else if (listing == Listing::OtherChr) {
+    list.add(otherChr);
+  }
+
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, image, {}, QByteArray(), &error), qPrintable(error));
+  FamicomThread worker;
+  worker.cartridgeList = &list;
+  request(worker, DumpRom, 0, inReader(reader, "dump.nes"), prg, chr, 0, mirroring);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+
+  QStringList expected{"Current version is: NES_PCB02_FW302",
+                       "Start dump PRG...",
+                       "Dump PRG finish.",
+                       "Start dump CHR...",
+                       "Dump CHR finish.",
+                       verdict,
+                       "PRG CRC-32: " + hex8(crcOf(prgBytes)) + ", CHR CRC-32: " + hex8(crcOf(chrBytes))};
+  if (headerFromList) expected << "The saved header takes the list's mirroring (vertical) and battery (yes).";
+  QCOMPARE(RunRecorder::logLines(events), expected);
+
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
+  QCOMPARE(dump.mid(16), image.mid(16));
+  // Byte 6: vertical (bit 0) and battery (bit 1) only from a verified entry.
+  const uint8_t flags = uint8_t(dump[6]);
+  QCOMPARE(bool(flags & 0x01), headerFromList);
+  QCOMPARE(bool(flags & 0x02), headerFromList);
+}
+
+void TrustTest::oversizedDumpSaysSo() {
+  // 16 KiB of PRG and 16 KiB of CHR read as 32 KiB each: both chips show
+  // up twice.
+  const QByteArray image = syntheticImage(3, 0x4000, 0x4000, false, false, 8);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, image, {}, QByteArray(), &error), qPrintable(error));
+  FamicomThread worker;
+  CartridgeList empty;
+  worker.cartridgeList = &empty;
+  request(worker, DumpRom, 3, inReader(reader, "dump.nes"), 0x8000, 0x8000, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  const QStringList lines = RunRecorder::logLines(events);
+  QCOMPARE(lines.mid(lines.size() - 4),
+           (QStringList{"Not in the cartridge list: this dump cannot be verified.",
+                        "PRG CRC-32: " + hex8(crcOf(image.mid(16, 0x4000) + image.mid(16, 0x4000))) +
+                            ", CHR CRC-32: " + hex8(crcOf(image.mid(16 + 0x4000) + image.mid(16 + 0x4000))),
+                        "The PRG's second half repeats its first: the chosen PRG size may be too large.",
+                        "The CHR's second half repeats its first: the chosen CHR size may be too large."}));
+}
+
+void TrustTest::readRamOfAnEmptyBusSavesNothing() {
+  // No battery RAM on the board: $6000-$7FFF is an empty bus.
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, false, 3), {}, QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  request(worker, ReadRam, 0, inReader(reader, "ram.sav"), 0x8000, 0x2000, 0x2000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:The cartridge answered with no RAM at $6000-$7FFF: every byte read is what an empty bus "
+                        "shows. Nothing was saved.",
+                        "progress:1/1", "error:0"}));
+  QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+void TrustTest::readRamThatReadsDifferentlySavesNothing() {
+  // RAM byte 0x1FFE ($7FFE) gives another value on every read.
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, true, 3), {"--noisy-reads-at", "7ffe"},
+                        syntheticSave(0x2000, 7), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  request(worker, ReadRam, 0, inReader(reader, "ram.sav"), 0x8000, 0x2000, 0x2000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:The two reads of the RAM differ at 1 offsets (0x1FFE): the connection is not reliable. "
+                        "Clean the contacts and try again; nothing was saved.",
+                        "progress:1/1", "error:0"}));
+  QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+void TrustTest::writeRamKeepsAndChecksTheSave_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<bool>("succeeds");
+  QTest::addColumn<QStringList>("lastLines");
+  QTest::newRow("reads back as written") << QStringList() << true
+                                         << QStringList{"Reading the save back to compare it with the file...",
+                                                        "Start read SRAM...", "SRAM read finish.",
+                                                        "The save read back equals the file."};
+  // Byte 0x10 of the RAM never takes a write: it keeps the old save's value.
+  QTest::newRow("a byte does not take the write")
+      << QStringList{"--lose-writes-at", "6010"} << false
+      << QStringList{"The save read back differs from the file at 1 offsets: 0x0010",
+                     "Writing the kept save back to the cartridge...",
+                     "Start write SRAM...",
+                     "SRAM write finish.",
+                     "Start read SRAM...",
+                     "SRAM read finish.",
+                     "The cartridge holds its previous save again; the file was not written to it."};
+}
+
+void TrustTest::writeRamKeepsAndChecksTheSave() {
+  QFETCH(QStringList, options);
+  QFETCH(bool, succeeds);
+  QFETCH(QStringList, lastLines);
+  const int ram = 0x2000;
+  const QByteArray old = syntheticSave(ram, 1);
+  QByteArray wanted = syntheticSave(ram, 2);
+  wanted[0x10] = char(~old[0x10]);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, true, 4), options, old, &error), qPrintable(error));
+  QDir(inReader(reader, "")).mkdir("saves");
+  QVERIFY(writeAll(inReader(reader, "saves/game.sav"), wanted));
+
+  FamicomThread worker;
+  request(worker, WriteRam, 0, inReader(reader, "saves/game.sav"), 0x8000, 0x2000, ram, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(lastTwo(events), QString(succeeds ? "progress:1/1 error:1" : "progress:1/1 error:0"));
+  const QStringList lines = RunRecorder::logLines(events);
+
+  // The cartridge's save was read and kept beside the chosen file before
+  // anything was written.
+  const QStringList kept = QDir(inReader(reader, "saves")).entryList({"game-cartridge-*.sav"}, QDir::Files);
+  QCOMPARE(kept.size(), 1);
+  QVERIFY2(QRegularExpression("^game-cartridge-\\d{8}-\\d{6}\\.sav$").match(kept[0]).hasMatch(), qPrintable(kept[0]));
+  const QString keptPath = QDir::toNativeSeparators(inReader(reader, "saves/" + kept[0]));
+  QCOMPARE(readAll(keptPath), old);
+  QCOMPARE(lines.mid(0, 5), (QStringList{"Current version is: NES_PCB02_FW302",
+                                         "Reading the cartridge's current save before writing...", "Start read SRAM...",
+                                         "SRAM read finish.", "The cartridge's current save is kept in " + keptPath}));
+  QCOMPARE(lines.mid(5, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
+  QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
+
+  reader.unmount();
+  QCOMPARE(readAll(inReader(reader, "cart.sav")), succeeds ? wanted : old);
+}
+
+void TrustTest::bootLoaderRefusesBeforeAnyCartridgeCommand_data() {
+  QTest::addColumn<int>("operation");
+  QTest::newRow("Dump ROM") << int(DumpRom);
+  QTest::newRow("Read RAM") << int(ReadRam);
+  QTest::newRow("Write RAM") << int(WriteRam);
+  QTest::newRow("Flash ROM") << int(FlashRom);
+}
+
+void TrustTest::bootLoaderRefusesBeforeAnyCartridgeCommand() {
+  QFETCH(int, operation);
+  VirtualReader reader;
+  QString error;
+  const QString commandLog = inReader(reader, "commands.log");
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, true, 5), {"--firmware", "boot", "--log", commandLog},
+                        QByteArray(0x2000, '\x33'), &error),
+           qPrintable(error));
+  const QString input = inReader(reader, operation == FlashRom ? "in.nes" : "in.sav");
+  QVERIFY(writeAll(
+      input, operation == FlashRom ? syntheticImage(0, 0x8000, 0x2000, false, false, 6) : QByteArray(0x2000, '\x44')));
+  const bool reading = operation == DumpRom || operation == ReadRam;
+  FamicomThread worker;
+  request(worker, operation, 0, reading ? inReader(reader, "out.bin") : input, 0x8000, 0x2000,
+          operation == DumpRom || operation == FlashRom ? 0 : 0x2000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events, (QStringList{"log:Current version is: BOOT0301",
+                                "log:The reader is in its boot loader, which cannot reach the cartridge. Update the "
+                                "firmware on the firmware page to leave it, then try again.",
+                                "progress:1/1", "error:0"}));
+  QVERIFY(!QFile::exists(inReader(reader, "out.bin")));
+  // Not one sector reached the reader.
+  reader.unmount();
+  QCOMPARE(readAll(commandLog), QByteArray());
+}
+
+void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("line");
+  const QByteArray whole = syntheticImage(0, 0x8000, 0x2000, false, false, 3);
+  QTest::newRow("header counts more than the file holds")
+      << whole.left(16 + 0x4000)
+      << QString(
+             "The file holds 16400 bytes, fewer than its header counts (16 + 32768 PRG + 8192 CHR = 40976 "
+             "bytes). The cartridge was not touched.");
+  QByteArray noPrg = whole;
+  noPrg[4] = 0;
+  QTest::newRow("header counts no PRG")
+      << noPrg
+      << QString("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.");
+  QTest::newRow("file too small to be an image")
+      << whole.left(8000)
+      << QString(
+             "The file %1 holds 8000 bytes, too few for a cartridge image. The cartridge was "
+             "not touched.");
+}
+
+void TrustTest::flashFileIsCheckedBeforeTheCartridge() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, line);
+  const QByteArray cartridge = syntheticImage(0, 0x8000, 0x2000, false, false, 4);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, cartridge, {"--flash", "--erase-polls", "0"}, QByteArray(), &error), qPrintable(error));
+  const QString input = inReader(reader, "in.nes");
+  QVERIFY(writeAll(input, file));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, FlashRom, 0, input, 0, 0, 0, 0);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:" + line.arg(QDir::toNativeSeparators(input)), "progress:1/1", "error:0"}));
+  QVERIFY(!events.contains("log:Start erase PRG..."));
+
+  // The cartridge still holds what it held.
+  CartridgeList empty;
+  worker.cartridgeList = &empty;
+  request(worker, DumpRom, 0, inReader(reader, "dump.nes"), 0x8000, 0x2000, 0, 0);
+  QCOMPARE(lastTwo(recorder.run()), QString("progress:1/1 error:1"));
+  QCOMPARE(readAll(inReader(reader, "dump.nes")).mid(16), cartridge.mid(16));
+}
+
+void TrustTest::eraseWaitGivesUp() {
+  // A plain ROM board: the erase commands do nothing, $E000 never reads blank.
+  const QByteArray image = syntheticImage(0, 0x8000, 0x2000, false, false, 9);
+  QVERIFY(uint8_t(image[16 + 0x6000]) != 0xFF);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, image, {}, QByteArray(), &error), qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 10)));
+  FamicomThread worker;
+  worker.eraseWaitLimitSeconds = 2;
+  request(worker, FlashRom, 0, inReader(reader, "new.nes"), 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events, (QStringList{"log:Current version is: NES_PCB02_FW302", "log:Start erase PRG...",
+                                "log:The cartridge did not finish erasing within 2 seconds; it may not be a flash "
+                                "cartridge.",
+                                "progress:1/1", "error:0"}));
+}
+
+void TrustTest::flashThatDoesNotTakeFails() {
+  // A plain ROM board whose erase probes ($E000, PPU $0000) happen to read
+  // blank: the erase waits end at once, the programming does nothing, and
+  // only reading back tells.
+  QByteArray rom = syntheticImage(0, 0x4000, 0x2000, false, false, 11);
+  rom[16 + 0x2000] = char(0xFF);  // 16 KiB PRG: $E000 is PRG offset 0x2000
+  rom[16 + 0x4000] = char(0xFF);  // CHR offset 0
+  const QByteArray wanted = syntheticImage(0, 0x4000, 0x2000, false, false, 12);
+  QStringList offsets;
+  int count = 0;
+  for (int i = 16; i < rom.size(); ++i) {
+    if (rom[i] == wanted[i]) continue;
+    if (count < 8) offsets << QString("0x%1").arg(i, 0, 16).toUpper().replace("0X", "0x");
+    ++count;
+  }
+  QVERIFY(count > 8);
+  offsets << "...";
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, rom, {}, QByteArray(), &error), qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), wanted));
+  FamicomThread worker;
+  worker.eraseWaitLimitSeconds = 2;
+  request(worker, FlashRom, 0, inReader(reader, "new.nes"), 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{QString("log:The cartridge reads back different from the file at %1 offsets (%2): it does "
+                                "not hold the file.")
+                            .arg(count)
+                            .arg(offsets.join(", ")),
+                        "progress:1/1", "error:0"}));
+}
+
+QTEST_GUILESS_MAIN(TrustTest)
+#include "trust_test.moc"
