@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/nes2_header.h"
+#include "cli/pass_comparison.h"
 #include "cli/reader_choice.h"
 #include "cli/run_report.h"
 #include "cli/worker_run.h"
@@ -175,25 +176,6 @@ bool saveAtomically(const QString& path, const QByteArray& bytes) {
   return file.commit();
 }
 
-// Offsets where `other` differs from `first` (a length difference counts
-// from the shorter end).
-std::vector<qint64> differingOffsets(const QByteArray& first, const QByteArray& other) {
-  std::vector<qint64> offsets;
-  const qint64 common = std::min(first.size(), other.size());
-  for (qint64 i = 0; i < common; ++i)
-    if (first.at(i) != other.at(i)) offsets.push_back(i);
-  for (qint64 i = common; i < std::max(first.size(), other.size()); ++i) offsets.push_back(i);
-  return offsets;
-}
-
-QString offsetList(const std::vector<qint64>& offsets) {
-  QStringList named;
-  for (size_t i = 0; i < offsets.size() && i < static_cast<size_t>(kNamedDifferences); ++i)
-    named << QStringLiteral("0x%1").arg(offsets[i], 0, 16);
-  if (offsets.size() > static_cast<size_t>(kNamedDifferences)) named << QStringLiteral("...");
-  return named.join(QStringLiteral(", "));
-}
-
 // A dump with several passes or a NES 2.0 header: every pass goes into a
 // file of its own beside the target; the target is written only when every
 // pass gave the same bytes.
@@ -224,7 +206,7 @@ WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, 
         report.log(QStringLiteral("Pass %1 differs from pass 1 at %2 offsets of the image: %3")
                        .arg(pass)
                        .arg(offsets.size())
-                       .arg(offsetList(offsets)));
+                       .arg(offsetList(offsets, kNamedDifferences)));
         differing.insert(differing.end(), offsets.begin(), offsets.end());
       }
     }

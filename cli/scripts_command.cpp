@@ -60,15 +60,22 @@ bool entryPointsOf(const QString& path, QStringList* found) {
   return loaded;
 }
 
-// The boards a script serves, from its opening comment
-// ("// Mapper 4: MMC3 (TxROM boards).").
+// The boards a script serves, from the first sentence of its opening
+// comment ("// Mapper 4: MMC3 (TxROM boards).").
 QString descriptionOf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-  const QString line = QString::fromUtf8(file.readLine()).trimmed();
-  static const QRegularExpression opening(QStringLiteral("^//\\s*(?:Mapper\\s+\\d+\\s*:\\s*)?(.*)$"));
-  const QRegularExpressionMatch match = opening.match(line);
-  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+  QString text;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (!line.startsWith(QLatin1String("//"))) break;
+    const QString words = line.mid(2).trimmed();
+    if (words.isEmpty()) break;
+    text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + words;
+    if (words.endsWith(QLatin1Char('.'))) break;
+  }
+  static const QRegularExpression mapperPrefix(QStringLiteral("^Mapper\\s+\\d+\\s*:\\s*"));
+  return text.remove(mapperPrefix);
 }
 
 }  // namespace
