@@ -9,9 +9,23 @@
 
 namespace {
 
-// The worker's signals are taken on its own thread (direct connections)
-// while this thread waits for it: nothing else runs meanwhile, and no event
-// loop is needed.
+// The worker's body run on the calling thread. The window starts it on a
+// thread of its own to keep the window responsive; the command line has
+// nothing else to do meanwhile, and a thread started, scheduled and joined
+// for every run costs more than the run's own work on a small cartridge.
+// Reached through a derived class only to name the protected body; the
+// call itself goes to the worker object as it is.
+template <typename Worker>
+struct InlineRun : Worker {
+  using Worker::run;
+};
+
+template <typename Worker>
+void runHere(Worker& worker) {
+  void (Worker::*body)() = &InlineRun<Worker>::run;
+  (worker.*body)();
+}
+
 template <typename Worker>
 WorkerOutcome runToEnd(Worker& worker, RunReport& report) {
   WorkerOutcome outcome;
@@ -27,8 +41,7 @@ WorkerOutcome runToEnd(Worker& worker, RunReport& report) {
       Qt::DirectConnection);
   const auto ended = QObject::connect(
       &worker, &Worker::error, &worker, [&](int err) { outcome.ok = err == 1; }, Qt::DirectConnection);
-  worker.start(QThread::NormalPriority);
-  worker.wait();
+  runHere(worker);
   QObject::disconnect(logged);
   QObject::disconnect(progressed);
   QObject::disconnect(ended);

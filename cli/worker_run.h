@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs one of the program's workers to its end in this process and passes
-// what it reports to the RunReport as it comes.
+// Runs one of the program's workers to its end, on the calling thread, and
+// passes what it reports to the RunReport as it comes.
 
 #include <QString>
 

@@ -11,7 +11,8 @@
 //     then the image saved, synced and renamed);
 //  3. RUNS rounds timing `CLI dump` as a process against the replay as a
 //     process (REPLAY), process start and the synced save included.
-// Medians and their ratios are printed; nothing is judged here.
+// Medians and minimums with their ratios are printed (the minimum is the
+// run least disturbed by other load); nothing is judged here.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +93,8 @@ bool parseCase(const QString& text, Case* c) {
   return true;
 }
 
+double lowest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -146,8 +149,8 @@ int main(int argc, char** argv) {
   const QString replay = args[2];
   const QString work = args[3];
   const int runs = std::max(1, args[4].toInt());
-  std::printf("%-6s %12s %12s %7s   %12s %12s %7s\n", "image", "dump ms", "raw I/O ms", "ratio", "cli proc ms",
-              "replay ms", "ratio");
+  std::printf("%-6s %-6s %12s %12s %7s   %12s %12s %7s\n", "image", "stat", "dump ms", "raw I/O ms", "ratio",
+              "cli proc ms", "replay ms", "ratio");
   for (int i = 5; i < args.size(); ++i) {
     Case c;
     if (!parseCase(args[i], &c)) {
@@ -173,11 +176,21 @@ int main(int argc, char** argv) {
     std::vector<double> dumps;
     std::vector<double> raws;
     for (int round = 0; round < runs; ++round) {
-      const double dump = dumpInProcess(c, output);
-      QElapsedTimer clock;
-      clock.start();
-      const bool replayed = replayRecording(recorded, __real_readAtOffset, __real_writeNewFile, image, rawOutput);
-      const double raw = clock.nsecsElapsed() / 1e6;
+      // Which goes first alternates, so neither gains from the other's
+      // warm caches or from the load of the moment.
+      double dump = 0;
+      double raw = 0;
+      bool replayed = true;
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + round) % 2 == 0) {
+          dump = dumpInProcess(c, output);
+        } else {
+          QElapsedTimer clock;
+          clock.start();
+          replayed = replayRecording(recorded, __real_readAtOffset, __real_writeNewFile, image, rawOutput);
+          raw = clock.nsecsElapsed() / 1e6;
+        }
+      }
       if (dump < 0 || !replayed) {
         std::fprintf(stderr, "%s: round %d failed\n", qPrintable(c.name), round);
         return 1;
@@ -193,8 +206,12 @@ int main(int argc, char** argv) {
     std::vector<double> cliRuns;
     std::vector<double> replayRuns;
     for (int round = 0; round < runs; ++round) {
-      const double whole = timedProcess(cli, cliArguments);
-      const double raw = timedProcess(replay, replayArguments);
+      double whole = 0;
+      double raw = 0;
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + round) % 2 == 0) whole = timedProcess(cli, cliArguments);
+        else raw = timedProcess(replay, replayArguments);
+      }
       if (whole < 0 || raw < 0) {
         std::fprintf(stderr, "%s: process round %d failed\n", qPrintable(c.name), round);
         return 1;
@@ -202,12 +219,18 @@ int main(int argc, char** argv) {
       cliRuns.push_back(whole);
       replayRuns.push_back(raw);
     }
-    const double dumpMs = median(dumps);
-    const double rawMs = median(raws);
-    const double cliMs = median(cliRuns);
-    const double replayMs = median(replayRuns);
-    std::printf("%-6s %12.2f %12.2f %7.3f   %12.2f %12.2f %7.3f\n", qPrintable(c.name), dumpMs, rawMs,
-                dumpMs / rawMs, cliMs, replayMs, cliMs / replayMs);
+    const struct {
+      const char* name;
+      double (*of)(std::vector<double>);
+    } statistics[] = {{"median", median}, {"min", [](std::vector<double> v) { return lowest(v); }}};
+    for (const auto& statistic : statistics) {
+      const double dumpMs = statistic.of(dumps);
+      const double rawMs = statistic.of(raws);
+      const double cliMs = statistic.of(cliRuns);
+      const double replayMs = statistic.of(replayRuns);
+      std::printf("%-6s %-6s %12.2f %12.2f %7.3f   %12.2f %12.2f %7.3f\n", qPrintable(c.name), statistic.name,
+                  dumpMs, rawMs, dumpMs / rawMs, cliMs, replayMs, cliMs / replayMs);
+    }
     std::fflush(stdout);
   }
   return 0;

@@ -69,7 +69,8 @@ bool replayRecording(const std::vector<IoCall>& calls, ReadFunction read, WriteF
     if (put <= 0) break;
     done += static_cast<size_t>(put);
   }
-  const bool synced = fsync(fd) == 0;
+  // fdatasync, as the program's own atomic save (QSaveFile) syncs.
+  const bool synced = fdatasync(fd) == 0;
   close(fd);
   return done == image.size() && synced && std::rename(scratch.c_str(), outputPath.c_str()) == 0;
 }

@@ -21,7 +21,8 @@ bool loadRecording(const std::string& path, std::vector<IoCall>* calls);
 
 // Replays the calls with the transport's own file functions (the same
 // opening, writing and closing), then saves `image` to `outputPath` as a
-// synced, atomic save would: a new file beside it, written, synced, renamed.
+// synced, atomic save would: a new file beside it, written, its data
+// synced, renamed.
 // False when a call delivers less than it did when recorded.
 using ReadFunction = int (*)(const char*, void*, uint32_t, uint32_t);
 using WriteFunction = int (*)(const char*, const void*, uint32_t);
