@@ -1,5 +1,6 @@
 #include "cli/reader_choice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -31,8 +32,10 @@ bool chooseReader(const QString& readerPath) {
 }
 
 std::vector<ReaderStatus> listReaders(const QString& readerPath) {
-  const std::vector<std::string> roots =
+  std::vector<std::string> roots =
       readerPath.isEmpty() ? removableDriveRoots() : std::vector<std::string>{readerPath.toStdString()};
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   std::vector<ReaderStatus> found;
   for (const std::string& root : roots) {
     holdTo(root);
