@@ -1,0 +1,344 @@
+// info, dump, read-ram, write-ram and flash: the cartridge in the reader,
+// through the same identification and operation worker as the window.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/nes2_header.h"
+#include "cli/pass_comparison.h"
+#include "cli/reader_choice.h"
+#include "cli/run_report.h"
+#include "cli/worker_run.h"
+#include "device/bus_commands.h"
+#include "device/mailbox_transport.h"
+#include "operations/cartridge_identification.h"
+#include "operations/famicom_thread.h"
+
+namespace {
+
+constexpr int kHeaderSize = 16;
+constexpr int kSmallestRam = 8192;
+// How many differing offsets of a multi-pass dump are named one by one.
+constexpr int kNamedDifferences = 16;
+
+QString pageText(const char* text) { return QCoreApplication::translate("MainTab", text); }
+
+int cpuReadThroughBusOps(uint32_t address, void* destination, uint32_t count) {
+  if (!busOps.cpuRead) return 0;
+  return busOps.cpuRead(address, destination, count);
+}
+
+const BankReadCalls kDeviceLink = {findDevice, initCartridgePort, cpuReadThroughBusOps};
+
+QString keyText(uint32_t key) { return QStringLiteral("%1").arg(key, 8, 16, QLatin1Char('0')).toUpper(); }
+
+QJsonObject recordObject(const GameRecord& record) {
+  return {{"title", QString::fromUtf8(record.title)},
+          {"altTitle", QString::fromUtf8(record.altTitle)},
+          {"year", QString::fromUtf8(record.year)},
+          {"publisher", QString::fromUtf8(record.publisher)},
+          {"board", QString::fromUtf8(record.board)},
+          {"mapper", record.mapperNumber},
+          {"prg", static_cast<double>(record.prgSize)},
+          {"chr", static_cast<double>(record.chrSize)},
+          {"mirroring", record.mirroring}};
+}
+
+// A failure found before the worker runs: its line, the result, the code.
+int refuse(RunReport& report, int code, const QStringList& lines) {
+  for (const QString& line : lines) report.log(line);
+  report.result(false, code, QString());
+  return code;
+}
+
+// Identification as the Info button does it, with the key added. Logs the
+// report (or the failure line) and the key.
+CartridgeIdentification identify(const CliRequest& request, RunReport& report) {
+  const CartridgeIdentification found = identifyCartridge(kDeviceLink, request.oldAdapter);
+  if (found.step == IdentificationStep::Identified) {
+    for (const QString& line : cartridgeReportLines(found.record)) report.log(line);
+  } else {
+    report.log(identificationFailureLine(found.step));
+  }
+  if (found.step == IdentificationStep::Identified || found.step == IdentificationStep::Unknown)
+    report.log(QStringLiteral("Identification key: ") + keyText(found.key));
+  return found;
+}
+
+int identificationExitCode(IdentificationStep step) {
+  return step == IdentificationStep::NoReader ? ExitNoReader : ExitOperationFailed;
+}
+
+struct Operation {
+  Subcommand subcommand;
+  const char* name;
+  OperationKind kind;
+  const char* startLine;  // the window's start line, before "\n" and the file
+};
+
+const Operation kOperations[] = {
+    {Subcommand::Dump, "dump", DumpRom, QT_TRANSLATE_NOOP("MainTab", "Reading data from ROM to file:")},
+    {Subcommand::ReadRam, "read-ram", ReadRam, QT_TRANSLATE_NOOP("MainTab", "Reading save to file:")},
+    {Subcommand::Flash, "flash", FlashRom, QT_TRANSLATE_NOOP("MainTab", "Writing rom to cartridge from file:")},
+    {Subcommand::WriteRam, "write-ram", WriteRam, QT_TRANSLATE_NOOP("MainTab", "Writing save to cartridge from file:")},
+};
+
+// The settings of one operation, as the window's panel would hold them.
+struct Settings {
+  int mapper = -1;
+  int prgSize = -1;
+  int chrSize = -1;
+  int ramSize = -1;
+  int mirroring = 0;
+};
+
+// Checks the files before any device traffic. Returns an exit code, or
+// ExitSuccess when the files are usable.
+int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report) {
+  const QFileInfo file(request.file);
+  if (kind == FlashRom || kind == WriteRam) {
+    QFile input(request.file);
+    if (!input.open(QIODevice::ReadOnly))
+      return refuse(report, ExitFileError, {QStringLiteral("Cannot read %1: %2").arg(request.file, input.errorString())});
+    return ExitSuccess;
+  }
+  const QFileInfo directory(file.absolutePath());
+  if (!directory.isDir() || !directory.isWritable())
+    return refuse(report, ExitFileError,
+                  {QStringLiteral("Cannot write %1: the folder %2 does not exist or is not writable")
+                       .arg(request.file, directory.filePath())});
+  if (file.isDir())
+    return refuse(report, ExitFileError, {QStringLiteral("Cannot write %1: it is a folder").arg(request.file)});
+  return ExitSuccess;
+}
+
+// For flash: the mapper the image's header names, as the window's FLASH
+// button reads it; -1 for a file without an iNES signature.
+int imageMapper(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray header = file.read(kHeaderSize);
+  if (header.size() < 8 || !header.startsWith(QByteArray("NES\x1A", 4))) return -1;
+  const auto byte = [&](int i) { return static_cast<uint8_t>(header.at(i)); };
+  return (byte(7) & 0xF0) | (byte(6) >> 4);
+}
+
+QString scriptPathOf(int mapper) {
+  return QCoreApplication::applicationDirPath() + pageText("/mapper/") + QString::number(mapper) + pageText(".nut");
+}
+
+// One worker run into `file`.
+WorkerOutcome runOperation(OperationKind kind, const Settings& settings, bool oldAdapter, const QString& file,
+                           RunReport& report) {
+  FamicomThread worker;
+  worker.scriptPath = scriptPathOf(settings.mapper);
+  worker.filePath = file;
+  worker.operation = kind;
+  worker.mapperNumber = settings.mapper;
+  worker.prgSize = std::max(settings.prgSize, 0);
+  worker.chrSize = std::max(settings.chrSize, 0);
+  worker.mirroring = settings.mirroring;
+  worker.oldAdapter = oldAdapter;
+  worker.ramSize = kind == ReadRam || kind == WriteRam ? settings.ramSize : 0;
+  qint64 expected = 0;
+  if (kind == DumpRom) expected = static_cast<qint64>(worker.prgSize) + worker.chrSize;
+  if (kind == ReadRam || kind == WriteRam) expected = settings.ramSize;
+  if (kind == FlashRom) expected = QFileInfo(file).size() - kHeaderSize;
+  report.startRun(expected);
+  return runWorker(worker, report);
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+bool saveAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+// A dump with several passes or a NES 2.0 header: every pass goes into a
+// file of its own beside the target; the target is written only when every
+// pass gave the same bytes.
+WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, RunReport& report,
+                           QJsonObject* details) {
+  const QString folder = QFileInfo(request.file).absolutePath();
+  std::vector<std::unique_ptr<QTemporaryFile>> passes;
+  QByteArray first;
+  WorkerOutcome outcome;
+  std::vector<qint64> differing;
+  for (int pass = 1; pass <= request.passes; ++pass) {
+    auto scratch = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.holvin-cli-pass-XXXXXX.nes"));
+    if (!scratch->open()) {
+      outcome = {false, QCoreApplication::translate("FamicomThread", "Save file error.")};
+      report.log(outcome.lastLine);
+      return outcome;
+    }
+    scratch->close();
+    if (request.passes > 1) report.log(QStringLiteral("Pass %1 of %2").arg(pass).arg(request.passes));
+    outcome = runOperation(DumpRom, settings, request.oldAdapter, scratch->fileName(), report);
+    if (!outcome.ok) return outcome;
+    const QByteArray bytes = readWhole(scratch->fileName());
+    if (pass == 1) {
+      first = bytes;
+    } else {
+      const std::vector<qint64> offsets = differingOffsets(first, bytes);
+      if (!offsets.empty()) {
+        report.log(QStringLiteral("Pass %1 differs from pass 1 at %2 offsets of the image: %3")
+                       .arg(pass)
+                       .arg(offsets.size())
+                       .arg(offsetList(offsets, kNamedDifferences)));
+        differing.insert(differing.end(), offsets.begin(), offsets.end());
+      }
+    }
+    passes.push_back(std::move(scratch));
+  }
+  if (!differing.empty()) {
+    std::sort(differing.begin(), differing.end());
+    differing.erase(std::unique(differing.begin(), differing.end()), differing.end());
+    QJsonArray list;
+    for (qint64 offset : differing) list.append(static_cast<double>(offset));
+    details->insert("differingOffsets", list);
+    outcome = {false, QStringLiteral("The passes do not agree; nothing was saved.")};
+    report.log(outcome.lastLine);
+    return outcome;
+  }
+  if (request.nes2 && first.size() >= kHeaderSize)
+    writeNes2Header(reinterpret_cast<uint8_t*>(first.data()), settings.prgSize, settings.chrSize, settings.mapper,
+                    settings.mirroring, std::max(settings.ramSize, 0));
+  if (!saveAtomically(request.file, first)) {
+    outcome = {false, QCoreApplication::translate("FamicomThread", "Save file error.")};
+    report.log(outcome.lastLine);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int runInfoCommand(const CliRequest& request, RunReport& report) {
+  if (!chooseReader(request.readerPath))
+    return refuse(report, ExitNoReader, {identificationFailureLine(IdentificationStep::NoReader)});
+  const CartridgeIdentification found = identify(request, report);
+  QJsonObject details;
+  if (found.step == IdentificationStep::Identified || found.step == IdentificationStep::Unknown)
+    details.insert("key", keyText(found.key));
+  if (found.step != IdentificationStep::Identified) {
+    const int code = identificationExitCode(found.step);
+    report.result(false, code, QString(), details);
+    return code;
+  }
+  details.insert("cartridge", recordObject(found.record));
+  report.result(true, ExitSuccess, QString(), details);
+  return ExitSuccess;
+}
+
+int runCartridgeCommand(const CliRequest& request, RunReport& report) {
+  const Operation* operation = nullptr;
+  for (const Operation& each : kOperations)
+    if (each.subcommand == request.subcommand) operation = &each;
+  if (!operation) return ExitUsage;
+  const OperationKind kind = operation->kind;
+
+  Settings settings;
+  settings.mapper = request.mapper;
+  settings.prgSize = request.prgSize;
+  settings.chrSize = request.chrSize;
+  settings.ramSize = request.ramSize;
+  settings.mirroring = std::max(request.mirroring, 0);
+
+  const int fileCheck = checkFiles(request, kind, report);
+  if (fileCheck != ExitSuccess) return fileCheck;
+
+  if (kind == FlashRom) {
+    // The image names its mapper, as for the FLASH button.
+    const int named = imageMapper(request.file);
+    if (named >= 0 && request.mapper >= 0 && named != request.mapper)
+      return refuse(report, ExitUsage,
+                    {QStringLiteral("%1 is an image for mapper %2, not for mapper %3 as --mapper says")
+                         .arg(request.file)
+                         .arg(named)
+                         .arg(request.mapper)});
+    if (named >= 0) settings.mapper = named;
+  }
+
+  if (request.autoDetect) {
+    if (!chooseReader(request.readerPath))
+      return refuse(report, ExitNoReader, {identificationFailureLine(IdentificationStep::NoReader)});
+    const CartridgeIdentification found = identify(request, report);
+    if (found.step != IdentificationStep::Identified) {
+      const int code = identificationExitCode(found.step);
+      report.result(false, code, QString(), {{"key", keyText(found.key)}});
+      return code;
+    }
+    // What the command line states outright stands over the list.
+    if (request.mapper < 0) settings.mapper = found.record.mapperNumber;
+    if (request.prgSize < 0) settings.prgSize = static_cast<int>(found.record.prgSize);
+    if (request.chrSize < 0) settings.chrSize = static_cast<int>(found.record.chrSize);
+    if (request.mirroring < 0) settings.mirroring = found.record.mirroring;
+  }
+
+  // What each operation cannot do without.
+  QStringList missing;
+  if (settings.mapper < 0) missing << "--mapper";
+  if (kind == DumpRom && settings.prgSize < 0) missing << "--prg";
+  if (kind == DumpRom && settings.chrSize < 0) missing << "--chr (0 for CHR RAM)";
+  if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < 0) missing << "--ram";
+  if (!missing.isEmpty())
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("%1 needs %2 (or --auto)").arg(QLatin1String(operation->name), missing.join(", "))});
+  if (kind == DumpRom && settings.prgSize < kSmallestRam)
+    return refuse(report, ExitUsage, {QStringLiteral("--prg: a PRG size of at least 8K is needed")});
+  if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < kSmallestRam)
+    return refuse(report, ExitUsage, {QStringLiteral("--ram: a RAM size of at least 8K is needed")});
+
+  const QString script = scriptPathOf(settings.mapper);
+  if (!QFile::exists(script))
+    return refuse(report, ExitFileError, {pageText("Not exists script file :"), script});
+
+  if (!request.autoDetect && !chooseReader(request.readerPath))
+    return refuse(report, ExitNoReader, {QCoreApplication::translate("FamicomThread", "Can not found Holvin.")});
+
+  report.log(pageText(operation->startLine) + QStringLiteral("\n") + request.file);
+  QJsonObject details{{"file", request.file}, {"mapper", settings.mapper}};
+  WorkerOutcome outcome;
+  if (kind == DumpRom && (request.passes > 1 || request.nes2)) {
+    outcome = dumpInPasses(request, settings, report, &details);
+  } else {
+    outcome = runOperation(kind, settings, request.oldAdapter, request.file, report);
+  }
+  if (kind == DumpRom) {
+    details.insert("prg", settings.prgSize);
+    details.insert("chr", settings.chrSize);
+    details.insert("passes", request.passes);
+  }
+  if (outcome.ok && (kind == DumpRom || kind == ReadRam)) {
+    const QByteArray saved = readWhole(request.file);
+    const int skip = kind == DumpRom ? kHeaderSize : 0;
+    if (saved.size() >= skip)
+      details.insert("crc32", keyText(crc32(reinterpret_cast<const uint8_t*>(saved.constData()) + skip,
+                                            static_cast<size_t>(saved.size() - skip))));
+    details.insert("bytes", saved.size());
+  }
+  const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
+  report.result(outcome.ok, code, outcome.ok ? pageText(">Success!") : pageText(">Operation failure."), details);
+  return code;
+}

@@ -1,0 +1,46 @@
+// readers and update-firmware: the reader itself rather than the cartridge.
+
+#include <QCoreApplication>
+#include <QJsonArray>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/reader_choice.h"
+#include "cli/run_report.h"
+#include "cli/worker_run.h"
+#include "firmware/update_thread.h"
+
+int runReadersCommand(const CliRequest& request, RunReport& report) {
+  const std::vector<ReaderStatus> readers = listReaders(request.readerPath);
+  QJsonArray list;
+  for (const ReaderStatus& reader : readers) {
+    if (!report.json())
+      report.log(QStringLiteral("%1\t%2\t%3").arg(reader.path, reader.version.isEmpty() ? "-" : reader.version,
+                                                   reader.mode));
+    list.append(QJsonObject{{"path", reader.path}, {"version", reader.version}, {"mode", reader.mode}});
+  }
+  if (readers.empty()) {
+    report.log(QCoreApplication::translate("FamicomThread", "Can not found Holvin."));
+    report.result(false, ExitNoReader, QString(), {{"readers", list}});
+    return ExitNoReader;
+  }
+  report.result(true, ExitSuccess, QString(), {{"readers", list}});
+  return ExitSuccess;
+}
+
+int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report) {
+  if (!chooseReader(request.readerPath)) {
+    report.log(QCoreApplication::translate("UpdateThread", "Can not found Holvin."));
+    report.result(false, ExitNoReader, QString());
+    return ExitNoReader;
+  }
+  UpdateThread worker;
+  report.startRun(0);
+  const WorkerOutcome outcome = runWorker(worker, report);
+  const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
+  report.result(outcome.ok, code,
+                outcome.ok ? QCoreApplication::translate("FirmwareUpdateTab", ">Success!")
+                           : QCoreApplication::translate("FirmwareUpdateTab", ">Operation failure."));
+  return code;
+}

@@ -1,0 +1,47 @@
+// holvin-cli: every cartridge and reader operation of the window, from the
+// command line, through the same workers.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/run_report.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  CliRequest request;
+  QString error;
+  if (!parseCommandLine(application.arguments().mid(1), &request, &error)) {
+    std::fprintf(stderr, "holvin-cli: %s\nTry 'holvin-cli --help'.\n", error.toLocal8Bit().constData());
+    return ExitUsage;
+  }
+  if (request.help) {
+    std::fputs(usageText(request.subcommand).toLocal8Bit().constData(), stdout);
+    return ExitSuccess;
+  }
+  RunReport report(request.json ? RunReport::Style::Json : RunReport::Style::Text, request.quiet, stdout, stderr,
+                   isatty(STDERR_FILENO) == 1);
+  switch (request.subcommand) {
+    case Subcommand::Readers:
+      return runReadersCommand(request, report);
+    case Subcommand::Info:
+      return runInfoCommand(request, report);
+    case Subcommand::Dump:
+    case Subcommand::ReadRam:
+    case Subcommand::WriteRam:
+    case Subcommand::Flash:
+      return runCartridgeCommand(request, report);
+    case Subcommand::UpdateFirmware:
+      return runFirmwareUpdateCommand(request, report);
+    case Subcommand::Scripts:
+      return runScriptsCommand(request, report);
+    case Subcommand::None:
+      break;
+  }
+  std::fputs(usageText(Subcommand::None).toLocal8Bit().constData(), stderr);
+  return ExitUsage;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Identification of the inserted cartridge without any script: the 8 KiB
+// that it shows at CPU $E000-$FFFF are read, their CRC-32 (the
+// identification key) is looked up in the built-in game database. Shared by
+// the window's Info button and the command line; no widgets.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "operations/game_database/game_database.h"
+
+// The device-link calls identification makes. The window passes its own
+// (tests replace them); the command line passes the device link itself.
+struct BankReadCalls {
+  bool (*findDevice)();
+  int (*initCartridgePort)(bool oldAdapter);
+  int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
+};
+
+enum class IdentificationStep { Identified, NoReader, PortFailed, ReadFailed, Unknown };
+
+struct CartridgeIdentification {
+  IdentificationStep step = IdentificationStep::NoReader;
+  uint32_t key = 0;   // CRC-32 of the bank at $E000; 0 until the bank was read
+  GameRecord record{};  // filled when step is Identified
+};
+
+constexpr uint32_t kVectorBankAddress = 0xE000;
+constexpr uint32_t kVectorBankSize = 8192;
+
+// Finds the reader, initialises the port, reads the bank and looks it up.
+CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAdapter);
+// The lookup of an 8192-byte bank already read.
+CartridgeIdentification identifyBank(const uint8_t* bank);
+
+// The one line that reports a failed step ("Can not found Holvin." ...);
+// empty for Identified.
+QString identificationFailureLine(IdentificationStep step);
+// The report of a found record, one line each, as the cartridge page shows it.
+QStringList cartridgeReportLines(const GameRecord& record);

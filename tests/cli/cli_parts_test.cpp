@@ -1,0 +1,277 @@
+// The parts of holvin-cli that need no reader: the command line, sizes,
+// the progress figures, the NES 2.0 header, pass comparison and the report.
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/nes2_header.h"
+#include "cli/pass_comparison.h"
+#include "cli/progress_meter.h"
+#include "cli/run_report.h"
+#include "cli/size_option.h"
+
+namespace {
+
+TEST(SizeOption, AcceptsBytesAndSuffixes) {
+  const struct {
+    const char* text;
+    int bytes;
+  } cases[] = {{"8192", 8192}, {"8K", 8192}, {"8k", 8192}, {"512KiB", 524288}, {"256 KB", 262144},
+               {"1M", 1048576}, {"2MiB", 2097152}, {"0", 0}, {" 32K ", 32768}};
+  for (const auto& c : cases) {
+    int bytes = -1;
+    EXPECT_TRUE(parseSizeOption(c.text, &bytes)) << c.text;
+    EXPECT_EQ(bytes, c.bytes) << c.text;
+  }
+}
+
+TEST(SizeOption, RefusesWhatIsNoSize) {
+  for (const char* text : {"", "K", "-8K", "8G", "1.5M", "8KK", "eight", "2048M", "99999999999"}) {
+    int bytes = 7;
+    EXPECT_FALSE(parseSizeOption(text, &bytes)) << text;
+    EXPECT_EQ(bytes, 7) << text;
+  }
+}
+
+CliRequest parsed(const QStringList& arguments) {
+  CliRequest request;
+  QString error;
+  EXPECT_TRUE(parseCommandLine(arguments, &request, &error)) << arguments.join(' ').toStdString() << ": "
+                                                              << error.toStdString();
+  return request;
+}
+
+TEST(CommandLine, DumpTakesEveryOption) {
+  const CliRequest r = parsed({"dump", "--reader", "/media/r", "-m", "4", "--prg", "512K", "--chr=256K", "--ram",
+                               "8K", "--mirroring", "vertical", "--old-adapter", "--passes", "3", "--nes2",
+                               "--json", "-q", "out.nes"});
+  EXPECT_EQ(r.subcommand, Subcommand::Dump);
+  EXPECT_EQ(r.readerPath, "/media/r");
+  EXPECT_EQ(r.mapper, 4);
+  EXPECT_EQ(r.prgSize, 524288);
+  EXPECT_EQ(r.chrSize, 262144);
+  EXPECT_EQ(r.ramSize, 8192);
+  EXPECT_EQ(r.mirroring, 2);
+  EXPECT_TRUE(r.oldAdapter);
+  EXPECT_EQ(r.passes, 3);
+  EXPECT_TRUE(r.nes2);
+  EXPECT_TRUE(r.json);
+  EXPECT_TRUE(r.quiet);
+  EXPECT_EQ(r.file, "out.nes");
+}
+
+TEST(CommandLine, UnsetValuesStayUnset) {
+  const CliRequest r = parsed({"dump", "--auto", "out.nes"});
+  EXPECT_TRUE(r.autoDetect);
+  EXPECT_EQ(r.mapper, -1);
+  EXPECT_EQ(r.prgSize, -1);
+  EXPECT_EQ(r.chrSize, -1);
+  EXPECT_EQ(r.mirroring, -1);
+  EXPECT_EQ(r.passes, 1);
+}
+
+TEST(CommandLine, MirroringNames) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {{"mapper", 0}, {"horizontal", 1}, {"h", 1}, {"vertical", 2}, {"V", 2}, {"four-screen", 4}};
+  for (const auto& c : cases) EXPECT_EQ(parsed({"dump", "--mirroring", c.name, "x.nes"}).mirroring, c.code) << c.name;
+}
+
+TEST(CommandLine, HelpForTheWholeProgramAndEachSubcommand) {
+  EXPECT_TRUE(parsed({"--help"}).help);
+  const CliRequest dump = parsed({"dump", "--help"});
+  EXPECT_TRUE(dump.help);
+  EXPECT_EQ(dump.subcommand, Subcommand::Dump);
+  EXPECT_EQ(parsed({"help", "flash"}).subcommand, Subcommand::Flash);
+  // Each subcommand's help names its own options and no others.
+  EXPECT_TRUE(usageText(Subcommand::Dump).contains("--passes"));
+  EXPECT_FALSE(usageText(Subcommand::Info).contains("--passes"));
+  EXPECT_TRUE(usageText(Subcommand::Flash).contains("FILE.nes"));
+  EXPECT_TRUE(usageText(Subcommand::None).contains("update-firmware"));
+}
+
+TEST(CommandLine, WrongCommandLinesAreRefusedWithTheReason) {
+  const struct {
+    QStringList arguments;
+    const char* reason;
+  } cases[] = {
+      {{}, "no subcommand"},
+      {{"copy"}, "unknown subcommand"},
+      {{"dump"}, "needs one FILE.nes"},
+      {{"dump", "a.nes", "b.nes"}, "needs one FILE.nes"},
+      {{"info", "x.nes"}, "takes no file"},
+      {{"info", "--prg", "32K"}, "Unknown option"},
+      {{"scripts", "--reader", "/x"}, "Unknown option"},
+      {{"dump", "-m", "256", "x.nes"}, "mapper number 0-255"},
+      {{"dump", "-m", "four", "x.nes"}, "mapper number 0-255"},
+      {{"dump", "--prg", "lots", "x.nes"}, "--prg"},
+      {{"read-ram", "--ram", "-8K", "x.sav"}, "--ram"},
+      {{"dump", "--mirroring", "diagonal", "x.nes"}, "--mirroring"},
+      {{"dump", "--passes", "0", "x.nes"}, "number of passes"},
+      {{"dump", "--mapper", "x.nes"}, "mapper number"},
+      {{"dump", "x.nes", "--prg"}, "Missing value"},
+  };
+  for (const auto& c : cases) {
+    CliRequest request;
+    QString error;
+    EXPECT_FALSE(parseCommandLine(c.arguments, &request, &error)) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(error.contains(c.reason)) << c.arguments.join(' ').toStdString() << ": " << error.toStdString();
+  }
+}
+
+TEST(ProgressMeter, PhasesAddUpOverTheWholeRun) {
+  // PRG counted against its size, then CHR against its own from 0.
+  ProgressMeter meter(32768 + 8192);
+  meter.report(16384, 32768, 100);
+  meter.report(32768, 32768, 200);
+  EXPECT_EQ(meter.moved(), 32768);
+  meter.report(4096, 8192, 250);
+  EXPECT_EQ(meter.moved(), 32768 + 4096);
+  EXPECT_DOUBLE_EQ(meter.fraction(), (32768.0 + 4096) / 40960);
+  EXPECT_DOUBLE_EQ(meter.bytesPerSecond(), (32768.0 + 4096) * 1000 / 250);
+  EXPECT_NEAR(meter.secondsLeft(), 4096.0 / ((32768.0 + 4096) * 4), 1e-9);
+}
+
+TEST(ProgressMeter, ATotalThatDoesNotFitStillGivesSaneFigures) {
+  // Read RAM reports its bytes against the PRG size, which may be 0.
+  ProgressMeter meter(8192);
+  meter.report(8192, 0, 10);
+  EXPECT_DOUBLE_EQ(meter.fraction(), 1.0);
+  ProgressMeter unknown;
+  unknown.report(10, 0, 0);
+  EXPECT_DOUBLE_EQ(unknown.fraction(), 0.0);
+  EXPECT_DOUBLE_EQ(unknown.bytesPerSecond(), 0.0);
+  EXPECT_LT(unknown.secondsLeft(), 0.0);
+}
+
+TEST(Nes2Header, MarksTheFormatAndStatesTheMemory) {
+  uint8_t header[16];
+  std::memset(header, 0xEE, sizeof header);
+  writeNes2Header(header, 512 * 1024, 256 * 1024, 4, 0, 8192);
+  const uint8_t mmc3[16] = {'N', 'E', 'S', 0x1A, 32, 32, 0x42, 0x08, 0, 0, 0x70, 0, 0, 0, 0, 0};
+  EXPECT_EQ(0, std::memcmp(header, mmc3, 16));
+
+  // No CHR ROM: CHR RAM, 32 KiB on mapper 30; vertical mirroring.
+  writeNes2Header(header, 256 * 1024, 0, 30, 2, 0);
+  const uint8_t unrom512[16] = {'N', 'E', 'S', 0x1A, 16, 0, 0xE1, 0x18, 0, 0, 0, 0x09, 0, 0, 0, 0};
+  EXPECT_EQ(0, std::memcmp(header, unrom512, 16));
+
+  // 4 MiB of PRG needs the high bits in byte 9.
+  writeNes2Header(header, 4096 * 1024, 8192, 0, 4, 0);
+  EXPECT_EQ(header[4], 0x00);
+  EXPECT_EQ(header[9], 0x01);
+  EXPECT_EQ(header[6], 0x08);
+  EXPECT_EQ(header[11], 0x00);
+}
+
+TEST(PassComparison, NamesWhereImagesDiffer) {
+  const QByteArray first("abcdefgh");
+  EXPECT_TRUE(differingOffsets(first, first).empty());
+  EXPECT_EQ(differingOffsets(first, "abXdefgY"), (std::vector<qint64>{2, 7}));
+  // A shorter pass differs in every byte it lacks.
+  EXPECT_EQ(differingOffsets(first, "abcdef"), (std::vector<qint64>{6, 7}));
+  EXPECT_EQ(offsetList({2, 31}, 16), "0x2, 0x1f");
+  EXPECT_EQ(offsetList({1, 2, 3}, 2), "0x1, 0x2, ...");
+}
+
+// What a RunReport wrote to its two streams.
+struct Captured {
+  std::string out;
+  std::string err;
+};
+
+template <typename Body>
+Captured capture(RunReport::Style style, bool quiet, bool terminal, Body body) {
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
+  {
+    RunReport report(style, quiet, out, err, terminal);
+    body(report);
+  }
+  auto read = [](FILE* file) {
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return text;
+  };
+  return {read(out), read(err)};
+}
+
+TEST(RunReport, JsonIsOneObjectPerLine) {
+  const Captured got = capture(RunReport::Style::Json, false, false, [](RunReport& report) {
+    report.startRun(8192);
+    report.log("Start dump PRG...");
+    report.progress(8192, 8192);
+    report.progress(1, 1);
+    report.result(true, 0, ">Success!", {{"file", "x.nes"}});
+  });
+  EXPECT_TRUE(got.err.empty());
+  const QList<QByteArray> lines = QByteArray::fromStdString(got.out).trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 3) << got.out;
+  const QString types[] = {"log", "progress", "result"};
+  for (int i = 0; i < 3; ++i) {
+    QJsonParseError error{};
+    const QJsonObject object = QJsonDocument::fromJson(lines[i], &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
+    EXPECT_EQ(object.value("type").toString(), types[i]);
+  }
+  EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value("text").toString(), "Start dump PRG...");
+  EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("fraction").toDouble(), 1.0);
+  const QJsonObject result = QJsonDocument::fromJson(lines[2]).object();
+  EXPECT_TRUE(result.value("ok").toBool());
+  EXPECT_EQ(result.value("exitCode").toInt(), 0);
+  EXPECT_EQ(result.value("file").toString(), "x.nes");
+}
+
+TEST(RunReport, QuietShowsTheCauseOfAFailureOnly) {
+  const auto run = [](bool ok) {
+    return capture(RunReport::Style::Text, true, false, [ok](RunReport& report) {
+      report.log("Current version is: NES_PCB02_FW302");
+      report.progress(4096, 8192);
+      if (!ok) report.log("Save file error.");
+      report.result(ok, ok ? 0 : 4, ok ? ">Success!" : ">Operation failure.");
+    });
+  };
+  const Captured success = run(true);
+  EXPECT_EQ(success.out, "");
+  EXPECT_EQ(success.err, "");
+  const Captured failure = run(false);
+  EXPECT_EQ(failure.out, "");
+  EXPECT_EQ(failure.err, "Current version is: NES_PCB02_FW302\nSave file error.\n>Operation failure.\n");
+}
+
+TEST(RunReport, TextPutsLinesOnStdoutAndProgressOnStderr) {
+  const Captured plain = capture(RunReport::Style::Text, false, false, [](RunReport& report) {
+    report.startRun(10000);
+    report.log("\r\n--Cartridge information--");
+    for (int done = 1000; done <= 10000; done += 1000) report.progress(done, 10000);
+    report.progress(1, 1);
+    report.result(true, 0, ">Success!");
+  });
+  EXPECT_EQ(plain.out, "\n--Cartridge information--\n>Success!\n");
+  // One plain line per tenth, the last at 100 %.
+  EXPECT_EQ(QString::fromStdString(plain.err).count("Progress: "), 10) << plain.err;
+  EXPECT_NE(plain.err.find("Progress: 100%"), std::string::npos);
+  EXPECT_EQ(plain.err.find('\r'), std::string::npos);
+
+  const Captured terminal = capture(RunReport::Style::Text, false, true, [](RunReport& report) {
+    report.startRun(10000);
+    report.progress(5000, 10000);
+    report.log("Dump PRG finish.");
+    report.progress(1, 1);
+    report.result(true, 0, ">Success!");
+  });
+  EXPECT_EQ(terminal.out, "Dump PRG finish.\n>Success!\n");
+  EXPECT_NE(terminal.err.find("[###############...............]  50%"), std::string::npos) << terminal.err;
+  EXPECT_NE(terminal.err.find("left"), std::string::npos);
+}
+
+}  // namespace

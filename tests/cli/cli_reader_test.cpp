@@ -1,0 +1,340 @@
+// holvin-cli as a user runs it: the program started as its own process
+// against a virtual reader that this test mounts and names with --reader,
+// so no other reader on the machine is ever touched.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "tests/operations/virtual_reader.h"
+#include "tests/support/crc32_forge.h"
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+
+  // The JSON objects of a --json run, in order.
+  std::vector<QJsonObject> objects() const {
+    std::vector<QJsonObject> found;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+      QJsonParseError error{};
+      const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+      EXPECT_EQ(error.error, QJsonParseError::NoError) << "not JSON: " << line.toStdString();
+      found.push_back(document.object());
+    }
+    return found;
+  }
+  QJsonObject result() const {
+    const std::vector<QJsonObject> all = objects();
+    if (all.empty() || all.back().value("type").toString() != "result") {
+      ADD_FAILURE() << "no result object last in: " << out.toStdString();
+      return QJsonObject();
+    }
+    return all.back();
+  }
+};
+
+CliRun runCli(const QStringList& arguments) {
+  QProcess process;
+  process.start(HOLVIN_CLI_EXECUTABLE, arguments);
+  CliRun run;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    ADD_FAILURE() << "holvin-cli did not finish: " << arguments.join(' ').toStdString();
+    return run;
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+std::string shown(const CliRun& run) { return ("stdout:\n" + run.out + "\nstderr:\n" + run.err).toStdString(); }
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An NROM image whose bank at $E000 has the key of "Super Mario Bros.
+// (World)" in the cartridge list: mapper 0, 32 KiB + 8 KiB, vertical.
+QByteArray listedNromImage() {
+  QByteArray image = syntheticImage(0, 32768, 8192, false, false, 84);
+  test_support::forceCrc32(reinterpret_cast<uint8_t*>(image.data()) + 16 + 24576, 8192, 0xD79B6C3Du);
+  return image;
+}
+
+QString keyOf(const QByteArray& bytes) {
+  return QString("%1").arg(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), bytes.size()), 8, 16,
+                           QChar('0')).toUpper();
+}
+
+class CliReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString why;
+    if (!VirtualReader::available(&why)) GTEST_SKIP() << why.toStdString();
+  }
+
+  // Mounts `image`; the test fails when the reader does not come up.
+  bool mount(const QByteArray& image, const QStringList& options = {}, const QByteArray& save = {}) {
+    QString error;
+    const bool mounted = reader_.mount(image, options, save, &error);
+    EXPECT_TRUE(mounted) << error.toStdString();
+    return mounted;
+  }
+
+  CliRun cli(QStringList arguments) {
+    arguments.insert(1, reader_.mountPoint());
+    arguments.insert(1, "--reader");
+    return runCli(arguments);
+  }
+
+  QString file(const QString& name) const { return work_.filePath(name); }
+
+  VirtualReader reader_;
+  QTemporaryDir work_;
+};
+
+TEST_F(CliReaderTest, DumpGivesTheCartridgeByteForByte) {
+  const struct {
+    int mapper;
+    int prg;
+    int chr;
+    QStringList sizes;
+  } cases[] = {
+      {0, 32768, 8192, {"--prg", "32K", "--chr", "8K"}},
+      {4, 512 * 1024, 256 * 1024, {"--prg", "512K", "--chr", "256K"}},
+      {2, 128 * 1024, 0, {"--prg", "128K", "--chr", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mapper);
+    const QByteArray image = syntheticImage(c.mapper, c.prg, c.chr, true, false, 7 + c.mapper);
+    if (!mount(image)) return;
+    const QString out = file(QString("dump%1.nes").arg(c.mapper));
+    const CliRun run = cli(QStringList{"dump", "-m", QString::number(c.mapper)} + c.sizes + QStringList{"--json", out});
+    EXPECT_EQ(run.exitCode, 0) << shown(run);
+    const QByteArray dumped = readAll(out);
+    ASSERT_EQ(dumped.size(), image.size());
+    EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dumped PRG/CHR differ from the cartridge";
+    EXPECT_EQ(uint8_t(dumped[6]) >> 4, c.mapper & 0x0F);
+    const QJsonObject result = run.result();
+    EXPECT_TRUE(result.value("ok").toBool());
+    EXPECT_EQ(result.value("crc32").toString(), keyOf(image.mid(16)));
+    reader_.unmount();
+  }
+}
+
+TEST_F(CliReaderTest, AutoDumpTakesTheListEntryAndWritesNes2InTwoPasses) {
+  const QByteArray image = listedNromImage();
+  if (!mount(image)) return;
+  const QString out = file("auto.nes");
+  const CliRun run = cli({"dump", "--auto", "--passes", "2", "--nes2", out});
+  ASSERT_EQ(run.exitCode, 0) << shown(run);
+  EXPECT_TRUE(run.out.contains("Description: Super Mario Bros. (World)")) << shown(run);
+  EXPECT_TRUE(run.out.contains("Identification key: D79B6C3D"));
+  EXPECT_TRUE(run.out.contains("Pass 2 of 2"));
+  EXPECT_TRUE(run.out.trimmed().endsWith(">Success!"));
+  const QByteArray dumped = readAll(out);
+  ASSERT_EQ(dumped.size(), image.size());
+  EXPECT_TRUE(dumped.mid(16) == image.mid(16));
+  EXPECT_EQ(uint8_t(dumped[4]), 2);
+  EXPECT_EQ(uint8_t(dumped[5]), 1);
+  EXPECT_EQ(uint8_t(dumped[6]), 0x01) << "mapper 0, vertical as the list says";
+  EXPECT_EQ(uint8_t(dumped[7]) & 0x0C, 0x08) << "NES 2.0 mark";
+  // No pass file is left behind.
+  EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"auto.nes"});
+}
+
+TEST_F(CliReaderTest, InfoReportsTheListEntryOrTheKeyOfAnUnknownCartridge) {
+  if (!mount(listedNromImage())) return;
+  const CliRun known = cli({"info", "--json"});
+  EXPECT_EQ(known.exitCode, 0) << shown(known);
+  const QJsonObject result = known.result();
+  EXPECT_EQ(result.value("key").toString(), "D79B6C3D");
+  EXPECT_EQ(result.value("cartridge").toObject().value("title").toString(), "Super Mario Bros. (World)");
+  EXPECT_EQ(result.value("cartridge").toObject().value("mapper").toInt(), 0);
+  reader_.unmount();
+
+  const QByteArray unknownImage = syntheticImage(4, 131072, 131072, false, false, 99);
+  if (!mount(unknownImage)) return;
+  const CliRun unknown = cli({"info"});
+  EXPECT_EQ(unknown.exitCode, 1) << shown(unknown);
+  EXPECT_TRUE(unknown.out.contains("Can not auto detect cartridge information."));
+  EXPECT_TRUE(unknown.out.contains("Identification key: " + keyOf(unknownImage.mid(16 + 131072 - 8192, 8192))))
+      << shown(unknown);
+  // --auto refuses such a cartridge and writes nothing.
+  const CliRun dump = cli({"dump", "--auto", file("never.nes")});
+  EXPECT_EQ(dump.exitCode, 1) << shown(dump);
+  EXPECT_FALSE(QFile::exists(file("never.nes")));
+}
+
+TEST_F(CliReaderTest, BatteryRamRoundTrips) {
+  const QByteArray original = syntheticSave(8192, 1);
+  if (!mount(syntheticImage(4, 131072, 131072, false, true, 3), {}, original)) return;
+  const CliRun read = cli({"read-ram", "-m", "4", "--ram", "8K", file("before.sav")});
+  EXPECT_EQ(read.exitCode, 0) << shown(read);
+  EXPECT_TRUE(readAll(file("before.sav")) == original);
+
+  const QByteArray replacement = syntheticSave(8192, 2);
+  ASSERT_TRUE(writeAll(file("new.sav"), replacement));
+  const CliRun write = cli({"write-ram", "-m", "4", "--ram", "8K", file("new.sav")});
+  EXPECT_EQ(write.exitCode, 0) << shown(write);
+  const CliRun back = cli({"read-ram", "-m", "4", "--ram", "8K", file("after.sav")});
+  EXPECT_EQ(back.exitCode, 0) << shown(back);
+  EXPECT_TRUE(readAll(file("after.sav")) == replacement);
+
+  // A save shorter than the RAM is refused by the worker as a file error.
+  ASSERT_TRUE(writeAll(file("short.sav"), replacement.left(4096)));
+  const CliRun shortSave = cli({"write-ram", "-m", "4", "--ram", "8K", file("short.sav")});
+  EXPECT_EQ(shortSave.exitCode, 4) << shown(shortSave);
+  EXPECT_TRUE(shortSave.out.contains("Load File error."));
+  EXPECT_TRUE(shortSave.out.contains(">Operation failure."));
+}
+
+TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 5), {"--flash", "--blank-flash"})) return;
+  const QByteArray build = syntheticImage(0, 32768, 8192, false, false, 6);
+  ASSERT_TRUE(writeAll(file("build.nes"), build));
+  const CliRun flash = cli({"flash", file("build.nes")});
+  EXPECT_EQ(flash.exitCode, 0) << shown(flash);
+  const CliRun dump = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("back.nes")});
+  EXPECT_EQ(dump.exitCode, 0) << shown(dump);
+  EXPECT_TRUE(readAll(file("back.nes")).mid(16) == build.mid(16));
+
+  // The image's header names the mapper; a --mapper that says otherwise is refused.
+  const CliRun wrong = cli({"flash", "-m", "4", file("build.nes")});
+  EXPECT_EQ(wrong.exitCode, 2) << shown(wrong);
+  EXPECT_TRUE(wrong.out.contains("not for mapper 4"));
+}
+
+TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=FW301"})) return;
+  const CliRun before = cli({"readers", "--json"});
+  EXPECT_EQ(before.exitCode, 0) << shown(before);
+  const QJsonArray readers = before.result().value("readers").toArray();
+  ASSERT_EQ(readers.size(), 1);
+  EXPECT_EQ(readers[0].toObject().value("path").toString(), reader_.mountPoint());
+  EXPECT_EQ(readers[0].toObject().value("version").toString(), "NES_PCB02_FW301");
+  EXPECT_EQ(readers[0].toObject().value("mode").toString(), "normal");
+
+  // An old firmware refuses cartridge operations until it is updated.
+  const CliRun refused = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("old.nes")});
+  EXPECT_EQ(refused.exitCode, 1) << shown(refused);
+  EXPECT_TRUE(refused.out.contains("Some function not support this version of the firmware."));
+
+  const CliRun update = cli({"update-firmware"});
+  EXPECT_EQ(update.exitCode, 0) << shown(update);
+  EXPECT_TRUE(update.out.contains("Update firmware successful."));
+  const CliRun after = cli({"readers"});
+  EXPECT_TRUE(after.out.contains("NES_PCB02_FW302\tnormal")) << shown(after);
+  reader_.unmount();
+
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=boot"})) return;
+  const CliRun boot = cli({"readers"});
+  EXPECT_EQ(boot.exitCode, 0);
+  EXPECT_TRUE(boot.out.contains("\tboot loader")) << shown(boot);
+}
+
+// Failures that need no cartridge: the reader is an empty folder, or is
+// not reached because the command line or a file is refused first.
+TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
+  QTemporaryDir work;
+  const QString empty = work.filePath("not-a-reader");
+  QDir().mkpath(empty);
+  const QString save = work.filePath("game.sav");
+  writeAll(save, QByteArray(8192, '\0'));
+  const struct {
+    QStringList arguments;
+    int exitCode;
+    const char* line;
+  } cases[] = {
+      // No reader at the path given.
+      {{"readers", "--reader", empty}, 3, "Can not found Holvin."},
+      {{"info", "--reader", empty}, 3, "Can not found Holvin."},
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "8K", work.filePath("a.nes")}, 3,
+       "Can not found Holvin."},
+      {{"dump", "--reader", empty, "--auto", work.filePath("a.nes")}, 3, "Can not found Holvin."},
+      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "8K", work.filePath("a.sav")}, 3, "Can not found Holvin."},
+      {{"write-ram", "--reader", empty, "-m", "4", "--ram", "8K", save}, 3, "Can not found Holvin."},
+      {{"update-firmware", "--reader", empty}, 3, "Can not found Holvin."},
+      // A mapper without a script.
+      {{"dump", "--reader", empty, "-m", "5", "--prg", "32K", "--chr", "8K", work.filePath("a.nes")}, 4,
+       "Not exists script file :"},
+      // Files that cannot be read or written.
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "8K", work.filePath("missing/a.nes")}, 4,
+       "does not exist or is not writable"},
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "8K", work.path()}, 4, "it is a folder"},
+      {{"write-ram", "--reader", empty, "-m", "4", "--ram", "8K", work.filePath("missing.sav")}, 4, "Cannot read"},
+      {{"flash", "--reader", empty, work.filePath("missing.nes")}, 4, "Cannot read"},
+      // What an operation cannot do without.
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", work.filePath("a.nes")}, 2, "needs --chr"},
+      {{"read-ram", "--reader", empty, "-m", "4", work.filePath("a.sav")}, 2, "needs --ram"},
+      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "2K", work.filePath("a.sav")}, 2, "at least 8K"},
+      {{"flash", "--reader", empty, save}, 2, "needs --mapper"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown(run);
+    EXPECT_TRUE(run.out.contains(c.line)) << shown(run);
+    // Quiet still tells why.
+    const CliRun quiet = runCli(c.arguments + QStringList{"--quiet"});
+    EXPECT_EQ(quiet.exitCode, c.exitCode);
+    EXPECT_TRUE(quiet.out.isEmpty()) << shown(quiet);
+    EXPECT_TRUE(quiet.err.contains(c.line)) << shown(quiet);
+  }
+  EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"game.sav"}) << "a failed run left a file";
+}
+
+TEST(CliFailures, WrongCommandLineIsAUsageError) {
+  const CliRun run = runCli({"dump", "--prg", "lots", "x.nes"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(run.err.contains("--prg: \"lots\" is not a size")) << shown(run);
+  EXPECT_TRUE(run.err.contains("holvin-cli --help"));
+
+  const CliRun help = runCli({"read-ram", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.startsWith("Usage: holvin-cli read-ram [options] FILE.sav")) << shown(help);
+}
+
+TEST(CliScripts, ListsTheShippedScriptsWithTheirEntryPoints) {
+  const CliRun run = runCli({"scripts", "--json"});
+  EXPECT_EQ(run.exitCode, 0) << shown(run);
+  QJsonObject mmc3;
+  QJsonObject nrom;
+  for (const QJsonValue& value : run.result().value("scripts").toArray()) {
+    if (value.toObject().value("mapper").toInt() == 4) mmc3 = value.toObject();
+    if (value.toObject().value("mapper").toInt() == 0) nrom = value.toObject();
+  }
+  EXPECT_EQ(mmc3.value("description").toString(), "MMC3 (TxROM boards).");
+  EXPECT_EQ(mmc3.value("operations").toArray(), QJsonArray({"dump", "read-ram", "write-ram"}));
+  EXPECT_EQ(mmc3.value("entryPoints").toArray(), QJsonArray({"cpu_dump", "ppu_dump", "ram_dump"}));
+  EXPECT_TRUE(nrom.value("operations").toArray().contains("flash"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
