@@ -10,9 +10,13 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/run_report.h"
+#include "operations/script_step.h"
+#include "scripting/operation_script.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  // The worker runs the mapper scripts through the script host.
+  setScriptStep(runOperationScript);
   CliRequest request;
   QString error;
   if (!parseCommandLine(application.arguments().mid(1), &request, &error)) {

@@ -29,6 +29,8 @@
 #include "cli/worker_run.h"
 #include "device/drive_access.h"
 #include "operations/famicom_thread.h"
+#include "operations/script_step.h"
+#include "scripting/operation_script.h"
 
 // The transport's file functions, wrapped at link time (-Wl,--wrap on their
 // mangled names) so that a run can be recorded.
@@ -140,6 +142,7 @@ std::vector<uint8_t> fileBytes(const QString& path) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  setScriptStep(runOperationScript);
   const QStringList args = application.arguments();
   if (args.size() < 6) {
     std::fprintf(stderr, "usage: %s CLI REPLAY WORKDIR RUNS NAME=MOUNT:MAPPER:PRGK:CHRK ...\n", argv[0]);

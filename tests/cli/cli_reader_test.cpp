@@ -14,8 +14,12 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "tests/operations/virtual_reader.h"
+#include "tests/operations/synthetic_image.h"
+#include "tests/support/virtual_reader_qt.h"
 #include "tests/support/crc32_forge.h"
+
+using test_support::mountImage;
+using test_support::VirtualReader;
 
 namespace {
 
@@ -89,20 +93,20 @@ QString keyOf(const QByteArray& bytes) {
 class CliReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString why;
-    if (!VirtualReader::available(&why)) GTEST_SKIP() << why.toStdString();
+    const std::string why = VirtualReader::unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
   }
 
   // Mounts `image`; the test fails when the reader does not come up.
   bool mount(const QByteArray& image, const QStringList& options = {}, const QByteArray& save = {}) {
     QString error;
-    const bool mounted = reader_.mount(image, options, save, &error);
+    const bool mounted = mountImage(reader_, image, options, save, &error);
     EXPECT_TRUE(mounted) << error.toStdString();
     return mounted;
   }
 
   CliRun cli(QStringList arguments) {
-    arguments.insert(1, reader_.mountPoint());
+    arguments.insert(1, QString::fromStdString(reader_.mountPoint()));
     arguments.insert(1, "--reader");
     return runCli(arguments);
   }
@@ -231,7 +235,7 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   EXPECT_EQ(before.exitCode, 0) << shown(before);
   const QJsonArray readers = before.result().value("readers").toArray();
   ASSERT_EQ(readers.size(), 1);
-  EXPECT_EQ(readers[0].toObject().value("path").toString(), reader_.mountPoint());
+  EXPECT_EQ(readers[0].toObject().value("path").toString(), QString::fromStdString(reader_.mountPoint()));
   EXPECT_EQ(readers[0].toObject().value("version").toString(), "NES_PCB02_FW301");
   EXPECT_EQ(readers[0].toObject().value("mode").toString(), "normal");
 
@@ -276,7 +280,7 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
       {{"write-ram", "--reader", empty, "-m", "4", "--ram", "8K", save}, 3, "Can not found Holvin."},
       {{"update-firmware", "--reader", empty}, 3, "Can not found Holvin."},
       // A mapper without a script.
-      {{"dump", "--reader", empty, "-m", "5", "--prg", "32K", "--chr", "8K", work.filePath("a.nes")}, 4,
+      {{"dump", "--reader", empty, "-m", "254", "--prg", "32K", "--chr", "8K", work.filePath("a.nes")}, 4,
        "Not exists script file :"},
       // Files that cannot be read or written.
       {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "8K", work.filePath("missing/a.nes")}, 4,
