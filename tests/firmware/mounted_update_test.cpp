@@ -52,7 +52,7 @@ class MountedUpdateTest : public QObject {
   void fw301ReaderIsUpdatedThroughTheDrive() {
     QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW301"));
     const auto [logs, err] = runUpdate();
-    QCOMPARE(logs, (QStringList{"Reader in use: " + mountPoint_, "Current version is: NES_PCB02_FW301", "updating...",
+    QCOMPARE(logs, (QStringList{"Reader in use: " + QString::fromStdString(reader_.mountPoint()), "Current version is: NES_PCB02_FW301", "updating...",
                              "Update firmware successful."}));
     QCOMPARE(err, 1);
     QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
