@@ -1,6 +1,7 @@
 #include "sim/boards/board_factory.h"
 
 #include "sim/boards/axrom_board.h"
+#include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
@@ -13,6 +14,7 @@
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
 #include "sim/boards/namco108_board.h"
+#include "sim/boards/nanjing_board.h"
 #include "sim/boards/namco163_board.h"
 #include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
@@ -42,7 +44,8 @@ const char* supportedMappers() {
   return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 7 AxROM, 9 MMC2, 10 MMC4, "
          "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
-         "210 Namco 175/340";
+         "210 Namco 175/340, "
+         "163 Nanjing FC-001, 241 BxROM with PRG RAM";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -66,6 +69,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     return std::string();
   };
   std::string why;
+  // Boards with CHR RAM only.
+  auto chrRamOnly = [&](const char* board) -> std::string {
+    if (chr) return std::string(board) + " has CHR RAM, the image has " + kib(chr) + " of CHR ROM";
+    return std::string();
+  };
 
   if (prg == 0) return fail("the image holds no PRG");
   if (options.flash && image.mapper != 0 && image.mapper != 30)
@@ -185,6 +193,16 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 80:
       if (!(why = tooLarge("X1-005", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<X1005Board>(image);
+      break;
+    case 163:
+      if (!(why = chrRamOnly("Nanjing FC-001")).empty() || !(why = tooLarge("Nanjing FC-001", 2048 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<NanjingBoard>(image);
+      break;
+    case 241:
+      if (!(why = chrRamOnly("BxROM with PRG RAM")).empty() || !(why = tooLarge("BxROM with PRG RAM", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<BxromWramBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -137,6 +137,10 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("210 Namco 175 512K/256K") << 210 << 1 << 512 * K << 256 * K;
   QTest::newRow("210 Namco 340 256K/128K") << 210 << 2 << 256 * K << 128 * K;
   QTest::newRow("210 either chip 128K/128K") << 210 << 0 << 128 * K << 128 * K;
+  QTest::newRow("163 Nanjing FC-001 2048K") << 163 << 0 << 2048 * K << 0;
+  QTest::newRow("163 Nanjing FC-001 512K") << 163 << 0 << 512 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
@@ -177,6 +181,8 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("69 FME-7") << 69 << 0 << 256 * K << 256 * K;
   QTest::newRow("118 TxSROM") << 118 << 0 << 512 * K << 128 * K;
   QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
+  QTest::newRow("163 Nanjing FC-001") << 163 << 0 << 1024 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM") << 241 << 0 << 512 * K << 0;
 }
 
 void EndToEndBoardsTest::batteryRamRoundTrips() {

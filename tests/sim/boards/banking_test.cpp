@@ -220,6 +220,13 @@ const BankingCase kBankingCases[] = {
      {{0x1C00, K, 250 * K}}},
     {"UNROM512_power_on", 30, 256, 0, {}, {{0x8000, 16 * K, 240 * K}, {0xC000, 16 * K, 240 * K}}, {}},
     {"UNROM512_bank_5", 30, 256, 0, {{0xC000, 0x05}}, {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 240 * K}}, {}},
+    {"Nanjing_power_on", 163, 2048, 0, {}, {{0x8000, 32 * K, 0}}, {}},
+    {"Nanjing_bank_from_5200_and_5000_decoded_by_7300", 163, 2048, 0,
+     {{0x5E00, 0x06}, {0x5C01, 0x85}, {0x5100, 0x06}, {0x5300, 0x01}, {0x8000, 0x00}},
+     {{0x8000, 32 * K, 0x25 * 32 * K}}, {}},
+    {"BxROM_WRAM_power_on", 241, 1024, 0, {}, {{0x8000, 32 * K, 0}}, {}},
+    {"BxROM_WRAM_whole_byte_wraps_at_chip_size", 241, 1024, 0, {{0xC123, 0x3F}}, {{0x8000, 32 * K, 31 * 32 * K}},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
