@@ -7,6 +7,7 @@
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
+#include "sim/boards/ga23c_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/mmc1_board.h"
@@ -45,7 +46,7 @@ const char* supportedMappers() {
          "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
-         "163 Nanjing FC-001, 241 BxROM with PRG RAM";
+         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -203,6 +204,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = chrRamOnly("BxROM with PRG RAM")).empty() || !(why = tooLarge("BxROM with PRG RAM", 1024 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<BxromWramBoard>(image);
+      break;
+    case 45:
+      if (!(why = tooLarge("GA23C", 8192 * KiB, 4096 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Ga23cBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

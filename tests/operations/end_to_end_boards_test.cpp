@@ -141,6 +141,9 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("163 Nanjing FC-001 512K") << 163 << 0 << 512 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
+  QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
+  QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
