@@ -9,6 +9,7 @@
 #include "sim/boards/g101_board.h"
 #include "sim/boards/ga23c_board.h"
 #include "sim/boards/gxrom_board.h"
+#include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
@@ -21,6 +22,7 @@
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/rambo1_board.h"
+#include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/ss88006_board.h"
 #include "sim/boards/tc0190_board.h"
 #include "sim/boards/txsrom_board.h"
@@ -46,7 +48,7 @@ const char* supportedMappers() {
          "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
-         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C";
+         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -208,6 +210,14 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 45:
       if (!(why = tooLarge("GA23C", 8192 * KiB, 4096 * KiB)).empty()) return fail(why);
       board = std::make_unique<Ga23cBoard>(image);
+      break;
+    case 212:
+      if (!(why = tooLarge("HiK 300-in-1", 128 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Hik300Board>(image);
+      break;
+    case 150:
+      if (!(why = tooLarge("Sachen 74LS374N", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Sachen74ls374nBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

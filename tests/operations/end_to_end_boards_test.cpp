@@ -144,6 +144,10 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
   QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
   QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
+  QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
+  QTest::newRow("212 HiK 300-in-1 32K/16K") << 212 << 0 << 32 * K << 16 * K;
+  QTest::newRow("150 Sachen 74LS374N 128K/128K") << 150 << 0 << 128 * K << 128 * K;
+  QTest::newRow("150 Sachen 74LS374N 32K/16K") << 150 << 0 << 32 * K << 16 * K;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
