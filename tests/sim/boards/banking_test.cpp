@@ -240,6 +240,8 @@ const BankingCase kBankingCases[] = {
     {"GA23C_6001_clears_the_registers", 45, 1024, 1024,
      {{0x6000, 0}, {0x6000, 0x20}, {0x6000, 0}, {0x6000, 0x7F}, {0x6001, 0}, {0x6000, 0}, {0x6000, 0x10}},
      {{0x8000, 8 * K, 0x10 * 8 * K}}, {}},
+    {"HiK300_power_on_shows_the_first_16K_twice", 212, 128, 64, {},
+     {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {{0x0000, 8 * K, 0}}},
     {"HiK300_16K_mode_keeps_the_address", 212, 128, 64, {{0x8005, 0xFF}},
      {{0x8000, 16 * K, 80 * K}, {0xC000, 16 * K, 80 * K}}, {{0x0000, 8 * K, 40 * K}}},
     {"HiK300_32K_mode_drops_A0", 212, 128, 64, {{0xC007, 0x00}},
@@ -267,7 +269,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
-                {210, 512, 256}, {19, 512, 256}, {212, 128, 64}};
+                {210, 512, 256}, {19, 512, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
