@@ -11,6 +11,7 @@
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
+#include "sim/boards/k1029_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
@@ -48,7 +49,8 @@ const char* supportedMappers() {
          "18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
-         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N";
+         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
+         "15 K-1029";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -218,6 +220,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 150:
       if (!(why = tooLarge("Sachen 74LS374N", 128 * KiB, 128 * KiB)).empty()) return fail(why);
       board = std::make_unique<Sachen74ls374nBoard>(image);
+      break;
+    case 15:
+      if (!(why = chrRamOnly("K-1029")).empty() || !(why = tooLarge("K-1029", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<K1029Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

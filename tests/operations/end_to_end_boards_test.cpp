@@ -148,6 +148,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("212 HiK 300-in-1 32K/16K") << 212 << 0 << 32 * K << 16 * K;
   QTest::newRow("150 Sachen 74LS374N 128K/128K") << 150 << 0 << 128 * K << 128 * K;
   QTest::newRow("150 Sachen 74LS374N 32K/16K") << 150 << 0 << 32 * K << 16 * K;
+  QTest::newRow("15 K-1029 1024K") << 15 << 0 << 1024 * K << 0;
+  QTest::newRow("15 K-1029 128K") << 15 << 0 << 128 * K << 0;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
@@ -190,6 +192,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
   QTest::newRow("163 Nanjing FC-001") << 163 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM") << 241 << 0 << 512 * K << 0;
+  QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
 }
 
 void EndToEndBoardsTest::batteryRamRoundTrips() {
