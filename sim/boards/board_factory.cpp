@@ -8,6 +8,7 @@
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
 #include "sim/boards/ga23c_board.h"
+#include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
@@ -50,7 +51,7 @@ const char* supportedMappers() {
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
-         "15 K-1029";
+         "15 K-1029, 216 GS-2015";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -225,6 +226,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = chrRamOnly("K-1029")).empty() || !(why = tooLarge("K-1029", 1024 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<K1029Board>(image);
+      break;
+    case 216:
+      if (!(why = tooLarge("GS-2015", 64 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Gs2015Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -150,6 +150,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("150 Sachen 74LS374N 32K/16K") << 150 << 0 << 32 * K << 16 * K;
   QTest::newRow("15 K-1029 1024K") << 15 << 0 << 1024 * K << 0;
   QTest::newRow("15 K-1029 128K") << 15 << 0 << 128 * K << 0;
+  QTest::newRow("216 GS-2015 64K/64K") << 216 << 0 << 64 * K << 64 * K;
+  QTest::newRow("216 GS-2015 32K/8K") << 216 << 0 << 32 * K << 8 * K;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {

@@ -259,6 +259,8 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 8 * K, 56 * K}, {0xA000, 8 * K, 56 * K}, {0xE000, 8 * K, 56 * K}}, {}},
     {"K1029_NROM128_six_bank_bits", 15, 1024, 0, {{0x9003, 0xBF}},
      {{0x8000, 16 * K, 63 * 16 * K}, {0xC000, 16 * K, 63 * 16 * K}}, {}},
+    {"GS2015_address_bits_0_to_3", 216, 64, 64, {{0xFFFB, 0x00}}, {{0x8000, 32 * K, 32 * K}},
+     {{0x0000, 8 * K, 40 * K}}},
     {"BxROM_WRAM_power_on", 241, 1024, 0, {}, {{0x8000, 32 * K, 0}}, {}},
     {"BxROM_WRAM_whole_byte_wraps_at_chip_size", 241, 1024, 0, {{0xC123, 0x3F}}, {{0x8000, 32 * K, 31 * 32 * K}},
      {}},
