@@ -31,6 +31,7 @@
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
+#include "sim/boards/waixing_fs305_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -51,7 +52,7 @@ const char* supportedMappers() {
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
-         "15 K-1029, 216 GS-2015";
+         "15 K-1029, 216 GS-2015, 178 Waixing FS305";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -230,6 +231,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 216:
       if (!(why = tooLarge("GS-2015", 64 * KiB, 64 * KiB)).empty()) return fail(why);
       board = std::make_unique<Gs2015Board>(image);
+      break;
+    case 178:
+      if (!(why = chrRamOnly("Waixing FS305")).empty() || !(why = tooLarge("Waixing FS305", 2048 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<WaixingFs305Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());
