@@ -10,6 +10,7 @@
 #include "sim/boards/ga23c_board.h"
 #include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
+#include "sim/boards/henggedianzi_xjzb_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/k1029_board.h"
@@ -52,7 +53,7 @@ const char* supportedMappers() {
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
-         "15 K-1029, 216 GS-2015, 178 Waixing FS305";
+         "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -236,6 +237,12 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = chrRamOnly("Waixing FS305")).empty() || !(why = tooLarge("Waixing FS305", 2048 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<WaixingFs305Board>(image);
+      break;
+    case 179:
+      if (!(why = chrRamOnly("Henggedianzi XJZB")).empty() ||
+          !(why = tooLarge("Henggedianzi XJZB", 4096 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<HenggedianziXjzbBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

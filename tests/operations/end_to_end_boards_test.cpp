@@ -154,6 +154,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("216 GS-2015 32K/8K") << 216 << 0 << 32 * K << 8 * K;
   QTest::newRow("178 Waixing FS305 2048K") << 178 << 0 << 2048 * K << 0;
   QTest::newRow("178 Waixing FS305 256K") << 178 << 0 << 256 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB 1024K") << 179 << 0 << 1024 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
@@ -198,6 +200,7 @@ void EndToEndBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("241 BxROM with PRG RAM") << 241 << 0 << 512 * K << 0;
   QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
 }
 
 void EndToEndBoardsTest::batteryRamRoundTrips() {

@@ -270,6 +270,8 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
     {"FS305_mode3_keeps_bank_bit_0_at_C000", 178, 2048, 0, {{0x4800, 6}, {0x4801, 1}},
      {{0x8000, 16 * K, 16 * K}, {0xC000, 16 * K, 7 * 16 * K}}, {}},
+    {"XJZB_bank_from_bits_1_to_7_of_5FF1_only", 179, 1024, 0, {{0x5FF1, 0x2B}, {0x5FF0, 0x02}, {0x8000, 0x04}},
+     {{0x8000, 32 * K, 21 * 32 * K}}, {}},
     {"BxROM_WRAM_power_on", 241, 1024, 0, {}, {{0x8000, 32 * K, 0}}, {}},
     {"BxROM_WRAM_whole_byte_wraps_at_chip_size", 241, 1024, 0, {{0xC123, 0x3F}}, {{0x8000, 32 * K, 31 * 32 * K}},
      {}},
