@@ -26,6 +26,7 @@
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/rambo1_board.h"
 #include "sim/boards/sachen_74ls374n_board.h"
+#include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
 #include "sim/boards/tc0190_board.h"
 #include "sim/boards/txsrom_board.h"
@@ -53,7 +54,8 @@ const char* supportedMappers() {
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
-         "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB";
+         "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
+         "141 Sachen 8259A";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -243,6 +245,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
           !(why = tooLarge("Henggedianzi XJZB", 4096 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<HenggedianziXjzbBoard>(image);
+      break;
+    case 141:
+      if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Sachen8259aBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -156,6 +156,8 @@ void EndToEndBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("178 Waixing FS305 256K") << 178 << 0 << 256 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB 1024K") << 179 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
+  QTest::newRow("141 Sachen 8259A 256K/256K") << 141 << 0 << 256 * K << 256 * K;
+  QTest::newRow("141 Sachen 8259A 32K/32K") << 141 << 0 << 32 * K << 32 * K;
 }
 
 void EndToEndBoardsTest::dumpGivesTheImageBack() {
