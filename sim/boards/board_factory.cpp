@@ -2,30 +2,40 @@
 
 #include "sim/boards/axrom_board.h"
 #include "sim/boards/bandai_fcg_board.h"
+#include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
+#include "sim/boards/ga23c_board.h"
+#include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
+#include "sim/boards/henggedianzi_xjzb_board.h"
+#include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
+#include "sim/boards/k1029_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
 #include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
+#include "sim/boards/nanjing_board.h"
 #include "sim/boards/namco163_board.h"
 #include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/rambo1_board.h"
+#include "sim/boards/sachen_74ls374n_board.h"
+#include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
 #include "sim/boards/tc0190_board.h"
 #include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
+#include "sim/boards/waixing_fs305_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -59,7 +69,10 @@ const char* supportedMappers() {
   return "0 NROM (NROM flash with the flash option), 1 MMC1, 2 UxROM, 3 CNROM, 4 MMC3, 5 MMC5, 7 AxROM, 9 MMC2, 10 MMC4, "
          "16 Bandai FCG, 18 SS 88006, 19 Namco 163, 21/22/23/25 VRC2/VRC4, 30 UNROM-512, 32 G-101, 33 TC0190, 64 RAMBO-1, 66 GxROM, 69 FME-7, "
          "71 BF909x, 79 NINA-03/06, 80 X1-005, 87 74x139/74, 88 and 206 Namco 108, 118 TxSROM, 155 MMC1A, "
-         "210 Namco 175/340";
+         "210 Namco 175/340, "
+         "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
+         "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
+         "141 Sachen 8259A";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -83,6 +96,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     return std::string();
   };
   std::string why;
+  // Boards with CHR RAM only.
+  auto chrRamOnly = [&](const char* board) -> std::string {
+    if (chr) return std::string(board) + " has CHR RAM, the image has " + kib(chr) + " of CHR ROM";
+    return std::string();
+  };
 
   if (prg == 0) return fail("the image holds no PRG");
   if (options.flash && image.mapper != 0 && image.mapper != 30)
@@ -210,6 +228,52 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 80:
       if (!(why = tooLarge("X1-005", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<X1005Board>(image);
+      break;
+    case 163:
+      if (!(why = chrRamOnly("Nanjing FC-001")).empty() || !(why = tooLarge("Nanjing FC-001", 2048 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<NanjingBoard>(image);
+      break;
+    case 241:
+      if (!(why = chrRamOnly("BxROM with PRG RAM")).empty() || !(why = tooLarge("BxROM with PRG RAM", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<BxromWramBoard>(image);
+      break;
+    case 45:
+      if (!(why = tooLarge("GA23C", 8192 * KiB, 4096 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Ga23cBoard>(image);
+      break;
+    case 212:
+      if (!(why = tooLarge("HiK 300-in-1", 128 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Hik300Board>(image);
+      break;
+    case 150:
+      if (!(why = tooLarge("Sachen 74LS374N", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Sachen74ls374nBoard>(image);
+      break;
+    case 15:
+      if (!(why = chrRamOnly("K-1029")).empty() || !(why = tooLarge("K-1029", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<K1029Board>(image);
+      break;
+    case 216:
+      if (!(why = tooLarge("GS-2015", 64 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Gs2015Board>(image);
+      break;
+    case 178:
+      if (!(why = chrRamOnly("Waixing FS305")).empty() || !(why = tooLarge("Waixing FS305", 2048 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<WaixingFs305Board>(image);
+      break;
+    case 179:
+      if (!(why = chrRamOnly("Henggedianzi XJZB")).empty() ||
+          !(why = tooLarge("Henggedianzi XJZB", 4096 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<HenggedianziXjzbBoard>(image);
+      break;
+    case 141:
+      if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Sachen8259aBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

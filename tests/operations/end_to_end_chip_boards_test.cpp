@@ -147,6 +147,27 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("210 Namco 175 512K/256K") << 210 << 1 << 512 * K << 256 * K;
   QTest::newRow("210 Namco 340 256K/128K") << 210 << 2 << 256 * K << 128 * K;
   QTest::newRow("210 either chip 128K/128K") << 210 << 0 << 128 * K << 128 * K;
+  QTest::newRow("163 Nanjing FC-001 2048K") << 163 << 0 << 2048 * K << 0;
+  QTest::newRow("163 Nanjing FC-001 512K") << 163 << 0 << 512 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
+  QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
+  QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
+  QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
+  QTest::newRow("212 HiK 300-in-1 32K/16K") << 212 << 0 << 32 * K << 16 * K;
+  QTest::newRow("150 Sachen 74LS374N 128K/128K") << 150 << 0 << 128 * K << 128 * K;
+  QTest::newRow("150 Sachen 74LS374N 32K/16K") << 150 << 0 << 32 * K << 16 * K;
+  QTest::newRow("15 K-1029 1024K") << 15 << 0 << 1024 * K << 0;
+  QTest::newRow("15 K-1029 128K") << 15 << 0 << 128 * K << 0;
+  QTest::newRow("216 GS-2015 64K/64K") << 216 << 0 << 64 * K << 64 * K;
+  QTest::newRow("216 GS-2015 32K/8K") << 216 << 0 << 32 * K << 8 * K;
+  QTest::newRow("178 Waixing FS305 2048K") << 178 << 0 << 2048 * K << 0;
+  QTest::newRow("178 Waixing FS305 256K") << 178 << 0 << 256 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB 1024K") << 179 << 0 << 1024 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
+  QTest::newRow("141 Sachen 8259A 256K/256K") << 141 << 0 << 256 * K << 256 * K;
+  QTest::newRow("141 Sachen 8259A 32K/32K") << 141 << 0 << 32 * K << 32 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -188,6 +209,11 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("69 FME-7") << 69 << 0 << 256 * K << 256 * K;
   QTest::newRow("118 TxSROM") << 118 << 0 << 512 * K << 128 * K;
   QTest::newRow("155 MMC1A") << 155 << 0 << 128 * K << 128 * K;
+  QTest::newRow("163 Nanjing FC-001") << 163 << 0 << 1024 * K << 0;
+  QTest::newRow("241 BxROM with PRG RAM") << 241 << 0 << 512 * K << 0;
+  QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
+  QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
+  QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
