@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <algorithm>
@@ -44,6 +45,13 @@ bool entryPointsOf(const QString& path, QStringList* found) {
   HSQUIRRELVM v = sq_open(1024);
   sq_setprintfunc(v, quietPrint, quietPrint);
   sq_pushroottable(v);
+  // As the program runs them: with the I/O library (scripts load shared
+  // files beside them with dofile) and mapper_dir naming their folder.
+  sqstd_register_iolib(v);
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/"));
+  sq_pushstring(v, "mapper_dir", -1);
+  sq_pushstring(v, folder.constData(), -1);
+  sq_newslot(v, -3, SQFalse);
   const QByteArray name = QFile::encodeName(path);
   const bool loaded = SQ_SUCCEEDED(sqstd_dofile(v, name.constData(), SQFalse, SQFalse));
   if (loaded) {

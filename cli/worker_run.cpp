@@ -1,6 +1,7 @@
 #include "cli/worker_run.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include "cli/exit_codes.h"
 #include "cli/run_report.h"
@@ -53,10 +54,38 @@ WorkerOutcome runToEnd(Worker& worker, RunReport& report) {
 WorkerOutcome runWorker(FamicomThread& worker, RunReport& report) { return runToEnd(worker, report); }
 WorkerOutcome runWorker(UpdateThread& worker, RunReport& report) { return runToEnd(worker, report); }
 
+namespace {
+
+// Whether `line` is the worker's (translated) `text` with its %1..%9 filled in.
+bool isWorkerLine(const QString& line, const char* text) {
+  const QString translated = QCoreApplication::translate("FamicomThread", text);
+  QStringList pieces;
+  for (const QString& piece : translated.split(QRegularExpression(QStringLiteral("%[1-9]"))))
+    pieces << QRegularExpression::escape(piece);
+  const QString pattern = pieces.join(QStringLiteral(".*"));
+  return QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z"),
+                            QRegularExpression::DotMatchesEverythingOption)
+      .match(line)
+      .hasMatch();
+}
+
+}  // namespace
+
 int failureExitCode(const QString& lastLine) {
-  const char* const fileLines[] = {"Opem File error.", "Load File error.", "Save file error."};
+  // The worker's lines that are about the user's file rather than the cartridge.
+  const char* const fileLines[] = {
+      "Opem File error.",
+      "Load File error.",
+      "Save file error.",
+      "The file %1 holds %2 bytes, too few for a cartridge image. The cartridge was not touched.",
+      "The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.",
+      "The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.",
+      "The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.",
+      "The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). "
+      "The cartridge was not touched.",
+  };
   for (const char* text : fileLines)
-    if (lastLine == QCoreApplication::translate("FamicomThread", text)) return ExitFileError;
+    if (isWorkerLine(lastLine, text)) return ExitFileError;
   if (lastLine == QCoreApplication::translate("FamicomThread", "Can not found Holvin.") ||
       lastLine == QCoreApplication::translate("UpdateThread", "Can not found Holvin."))
     return ExitNoReader;

@@ -209,7 +209,8 @@ TEST_F(CliReaderTest, BatteryRamRoundTrips) {
   ASSERT_TRUE(writeAll(file("short.sav"), replacement.left(4096)));
   const CliRun shortSave = cli({"write-ram", "-m", "4", "--ram", "8K", file("short.sav")});
   EXPECT_EQ(shortSave.exitCode, 4) << shown(shortSave);
-  EXPECT_TRUE(shortSave.out.contains("Load File error."));
+  EXPECT_TRUE(shortSave.out.contains("holds 4096 bytes, fewer than the 8192 bytes of RAM chosen. Nothing was written."))
+      << shown(shortSave);
   EXPECT_TRUE(shortSave.out.contains(">Operation failure."));
 }
 

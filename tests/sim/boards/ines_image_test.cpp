@@ -143,7 +143,7 @@ TEST(CreateBoard, RefusesWhatNoBoardHolds) {
     unsigned mapper;
     size_t prgKiB, chrKiB;
     const char* message;
-  } cases[] = {{163, 128, 128, "mapper 163: not simulated"},
+  } cases[] = {{254, 128, 128, "mapper 254: not simulated"},
                {2, 0, 0, "holds no PRG"},
                {0, 64, 8, "NROM holds 16 or 32 KiB of PRG, the image has 64 KiB"},
                {0, 32, 16, "8 KiB of CHR"},
