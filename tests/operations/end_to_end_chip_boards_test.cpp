@@ -185,9 +185,15 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  QStringList expectedLines{"Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
+  QStringList expectedLines{"Reader in use: " + QString::fromStdString(reader.mountPoint()),
+                            "Current version is: NES_PCB02_FW302", "Start dump PRG...", "Dump PRG finish."};
   if (chr) expectedLines << "Start dump CHR..." << "Dump CHR finish.";
-  QCOMPARE(RunRecorder::logLines(events), expectedLines);
+  // A synthetic image is in no cartridge list.
+  expectedLines << "Not in the cartridge list: this dump cannot be verified.";
+  const QStringList lines = RunRecorder::logLines(events);
+  QCOMPARE(lines.mid(0, expectedLines.size()), expectedLines);
+  QVERIFY2(lines.size() == expectedLines.size() + 1 && lines.last().startsWith("PRG CRC-32: "),
+           qPrintable(lines.join(" | ")));
   const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
 }

@@ -157,7 +157,8 @@ void TrustTest::dumpIsCheckedAgainstTheList() {
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
 
-  QStringList expected{"Current version is: NES_PCB02_FW302",
+  QStringList expected{"Reader in use: " + QString::fromStdString(reader.mountPoint()),
+                       "Current version is: NES_PCB02_FW302",
                        "Start dump PRG...",
                        "Dump PRG finish.",
                        "Start dump CHR...",
@@ -281,10 +282,10 @@ void TrustTest::writeRamKeepsAndChecksTheSave() {
   QVERIFY2(QRegularExpression("^game-cartridge-\\d{8}-\\d{6}\\.sav$").match(kept[0]).hasMatch(), qPrintable(kept[0]));
   const QString keptPath = QDir::toNativeSeparators(inReader(reader, "saves/" + kept[0]));
   QCOMPARE(readAll(keptPath), old);
-  QCOMPARE(lines.mid(0, 5), (QStringList{"Current version is: NES_PCB02_FW302",
+  QCOMPARE(lines.mid(0, 6), (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "Current version is: NES_PCB02_FW302",
                                          "Reading the cartridge's current save before writing...", "Start read SRAM...",
                                          "SRAM read finish.", "The cartridge's current save is kept in " + keptPath}));
-  QCOMPARE(lines.mid(5, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
+  QCOMPARE(lines.mid(6, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
   QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
 
   reader.unmount();
@@ -316,14 +317,16 @@ void TrustTest::bootLoaderRefusesBeforeAnyCartridgeCommand() {
           operation == DumpRom || operation == FlashRom ? 0 : 0x2000, 0);
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
-  QCOMPARE(events, (QStringList{"log:Current version is: BOOT0301",
+  QCOMPARE(events, (QStringList{"log:" "Reader in use: " + QString::fromStdString(reader.mountPoint()), "log:Current version is: BOOT0301",
                                 "log:The reader is in its boot loader, which cannot reach the cartridge. Update the "
                                 "firmware on the firmware page to leave it, then try again.",
                                 "progress:1/1", "error:0"}));
   QVERIFY(!QFile::exists(inReader(reader, "out.bin")));
   // Not one sector reached the reader.
+  // (Command sectors are the log's '#' lines; it also records what was read.)
   reader.unmount();
-  QCOMPARE(readAll(commandLog), QByteArray());
+  const QString commands = QString::fromLatin1(readAll(commandLog));
+  QVERIFY2(!commands.contains(QRegularExpression("^#", QRegularExpression::MultilineOption)), qPrintable(commands));
 }
 
 void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
@@ -385,7 +388,7 @@ void TrustTest::eraseWaitGivesUp() {
   request(worker, FlashRom, 0, inReader(reader, "new.nes"), 0, 0, 0, 0);
   RunRecorder recorder(worker);
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
-  QCOMPARE(events, (QStringList{"log:Current version is: NES_PCB02_FW302", "log:Start erase PRG...",
+  QCOMPARE(events, (QStringList{"log:" "Reader in use: " + QString::fromStdString(reader.mountPoint()), "log:Current version is: NES_PCB02_FW302", "log:Start erase PRG...",
                                 "log:The cartridge did not finish erasing within 2 seconds; it may not be a flash "
                                 "cartridge.",
                                 "progress:1/1", "error:0"}));
