@@ -572,7 +572,7 @@ void SQVM::toString(const Value &v, Value &out) {
     }
     case OT_FLOAT: print_float(buf, sizeof buf, v.f); break;
     case OT_BOOL: snprintf(buf, sizeof buf, "%s", v.i ? "true" : "false"); break;
-    case OT_NULL: snprintf(buf, sizeof buf, "null"); break;
+    case OT_NULL: snprintf(buf, sizeof buf, "(null : 0x(nil))"); break;
     case OT_INSTANCE:
     case OT_TABLE:
     case OT_USERDATA: {
