@@ -451,12 +451,12 @@ Value Compiler::constValue() {
     case TK_INTEGER: v = Value::integer(neg ? -lex_.ival : lex_.ival); break;
     case TK_FLOAT: v = Value::flt(neg ? -lex_.fval : lex_.fval); break;
     case TK_STRING_LITERAL:
-        if (neg) error("scalar expected : integer, float or string");
+        if (neg) error("scalar expected : integer,float or string");
         v = str_value(v_->shared, lex_.str.data(), (SQInteger)lex_.str.size());
         break;
     case TK_TRUE: v = Value::boolean(true); break;
     case TK_FALSE: v = Value::boolean(false); break;
-    default: error("scalar expected : integer, float or string");
+    default: error("scalar expected : integer,float or string");
     }
     next();
     return v;
@@ -998,8 +998,16 @@ void Compiler::expression(Exp &e, bool discard) {
     condExpr(e);
     if (isAssignOp(tok())) {
         int op = tok();
+        bool assignable = e.k == E_LOCAL || e.k == E_FIELD || e.k == E_FIELDK || e.k == E_ENV || e.k == E_OUTER;
         if (op == TK_NEWSLOT) {
-            if (e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV) error("can't 'create' a local slot");
+            if (!assignable) error("can't assign expression");
+            if (e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV) {
+                // a local is reported once its value has been read
+                next();
+                Exp rhs;
+                expression(rhs);
+                error("can't 'create' a local slot");
+            }
         } else if ((e.k != E_LOCAL && e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV && e.k != E_OUTER) ||
                    (e.k == E_LOCAL && e.reg == 0)) {
             error("can't assign expression");

@@ -1034,6 +1034,7 @@ bool SQVM::run(SQInteger entry) {
                 }
                 kv[0].setInt(idx);
                 kv[1] = c.a->items[(size_t)idx];
+                deref_weak(kv[1]);
                 kv[2].setInt(idx + 1);
                 continue;
             }
@@ -1049,6 +1050,7 @@ bool SQVM::run(SQInteger entry) {
                 kv = &R[i.a2];
                 kv[0] = std::move(k);
                 kv[1] = std::move(v);
+                deref_weak(kv[1]);
                 kv[2].setInt(n);
                 continue;
             }

@@ -1,0 +1,3 @@
+local z = 0
+local q = 10 %
+  z
