@@ -57,6 +57,9 @@ public:
     std::string name_;
     FuncState *fs_ = nullptr;
     int nesting_ = 0;
+    // nesting level of the body of a do-while: a simple statement there
+    // cannot end with ';' (the 'while' must follow it)
+    int doBodyNesting_ = -1;
     std::vector<std::unique_ptr<FuncState>> states_;
 
     [[noreturn]] void error(const std::string &m) { lex_.error(m); }
@@ -488,6 +491,7 @@ void Compiler::statements() {
 }
 
 void Compiler::endStatement() {
+    if (tok() == ';' && nesting_ == doBodyNesting_) error("expected 'while'");
     if (tok() == ';') {
         next();
         return;
@@ -572,11 +576,11 @@ void Compiler::localStatementNoEnd() {
     if (tok() == TK_FUNCTION) {
         next();
         String *name = expectIdent();
-        int r = declareLocal(name);
-        // the local is visible inside its own body (recursion)
-        fs_->locals.back().startpc = (uint32_t)pc();
+        // the local exists only after its function: inside the body the
+        // name is looked up like any global (so recursion needs `this` or the root)
         int nd, fd;
         int idx = compileFunction(name, false, nd, fd);
+        int r = declareLocal(name);
         emit(OP_CLOSURE, r, idx, fd);
         fs_->stacktop = r + 1;
         return;
@@ -659,7 +663,10 @@ void Compiler::doWhileStatement() {
     beginLoop();
     size_t nloc = fs_->locals.size();
     int top = fs_->stacktop;
+    int outerDoBody = doBodyNesting_;
+    doBodyNesting_ = nesting_ + 1;
     statement();
+    doBodyNesting_ = outerDoBody;
     scopeEnd(nloc, top);
     if (tok() != TK_WHILE) error("expected 'while'");
     size_t cont = pc();
