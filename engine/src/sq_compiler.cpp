@@ -379,7 +379,8 @@ public:
     void primaryExpr(Exp &e);
     void factorIdentifier(Exp &e, String *name);
     void callArgs(Exp &e, int closureReg, int firstArg);
-    void tableBody(int treg, int close, bool isClass);
+    // Compiles the members up to `close`; returns how many there were.
+    int tableBody(int treg, int close, bool isClass);
     void functionExpr(Exp &e, bool lambda, String *name);
     int compileFunction(String *name, bool lambda, int &ndefaults, int &firstDefault);
     void classExpr(Exp &e);
@@ -1610,8 +1611,9 @@ void Compiler::primaryExpr(Exp &e) {
     case '{': {
         next();
         int r = pushReg();
-        emit(OP_NEWTABLE, r, 0);
-        tableBody(r, '}', false);
+        // the table starts with room for its members
+        size_t at = emit(OP_NEWTABLE, r, 0);
+        fs_->proto->code[at].a1 = tableBody(r, '}', false);
         e.k = E_REG;
         e.reg = r;
         return;
@@ -1662,16 +1664,17 @@ void Compiler::primaryExpr(Exp &e) {
     }
 }
 
-void Compiler::tableBody(int treg, int close, bool isClass) {
+int Compiler::tableBody(int treg, int close, bool isClass) {
     int top = fs_->stacktop;
+    int count = 0;
     while (tok() != close) {
         bool hasAttrs = false, isStatic = false;
         if (isClass) {
             if (tok() == TK_ATTR_OPEN) {
                 next();
                 int ar = pushReg();
-                emit(OP_NEWTABLE, ar, 0);
-                tableBody(ar, TK_ATTR_CLOSE, false);
+                size_t at = emit(OP_NEWTABLE, ar, 0);
+                fs_->proto->code[at].a1 = tableBody(ar, TK_ATTR_CLOSE, false);
                 hasAttrs = true;
             }
             if (tok() == TK_STATIC) {
@@ -1732,10 +1735,12 @@ void Compiler::tableBody(int treg, int close, bool isClass) {
         else
             emit(OP_NEWSLOT, 0, kr, treg, vr);
         fs_->stacktop = top;
+        ++count;
         if (tok() == ',' ) next();
         else if (tok() == ';' && isClass) next();
     }
     next();
+    return count;
 }
 
 void Compiler::functionExpr(Exp &e, bool lambda, String *name) {
@@ -1824,8 +1829,8 @@ void Compiler::classExpr(Exp &e) {
     if (tok() == TK_ATTR_OPEN) {
         next();
         attrReg = pushReg();
-        emit(OP_NEWTABLE, attrReg, 0);
-        tableBody(attrReg, TK_ATTR_CLOSE, false);
+        size_t at = emit(OP_NEWTABLE, attrReg, 0);
+        fs_->proto->code[at].a1 = tableBody(attrReg, TK_ATTR_CLOSE, false);
     }
     expect('{');
     int r = pushRegAt(top0);
