@@ -90,11 +90,6 @@ public:
     size_t pc() const { return fs_->proto->code.size(); }
     size_t emit(int op, int a0 = 0, int a1 = 0, int a2 = 0, int a3 = 0) {
         FuncProto *p = fs_->proto;
-        int line = (int)lex_.prevline;
-        if (line != fs_->lastLine) {
-            p->lines.push_back({(uint32_t)p->code.size(), line});
-            fs_->lastLine = line;
-        }
         Instr i;
         i.op = (uint8_t)op;
         i.a0 = (uint8_t)a0;
@@ -104,7 +99,15 @@ public:
         p->code.push_back(i);
         return p->code.size() - 1;
     }
-    void setLineHere() { fs_->lastLine = -1; }
+    // Line information is kept per statement: an instruction reports the line
+    // on which the statement that produced it starts (for a function, the
+    // body starts on the line of its '{' and its end is the line of its '}').
+    void markLine(int line) {
+        if (line == fs_->lastLine) return;
+        fs_->proto->lines.push_back({(uint32_t)pc(), line});
+        fs_->lastLine = line;
+    }
+    int endLine() const { return (int)(lex_.newlineBefore ? lex_.prevline : lex_.line); }
     void patchTo(size_t at, size_t target) { fs_->proto->code[at].a1 = (int32_t)((int64_t)target - (int64_t)at - 1); }
     void patchHere(size_t at) {
         patchTo(at, pc());
@@ -478,6 +481,7 @@ FuncProto *Compiler::run() {
         statement();
         if (lex_.prevline == 0) break;
     }
+    markLine((int)lex_.line);
     emit(OP_RETURN, 255, 0);
     FuncProto *p = fs_->proto;
     finishFunc();
@@ -526,6 +530,7 @@ void Compiler::block() {
 }
 
 void Compiler::statement(bool) {
+    markLine((int)lex_.line);
     enterNest();
     int top = fs_->stacktop;
     switch (tok()) {
@@ -725,7 +730,6 @@ void Compiler::forStatement() {
         lines.pop_back();
     }
     fs_->proto->code.resize(incStart);
-    fs_->lastLine = -1;
     beginLoop();
     size_t bodyLoc = fs_->locals.size();
     int btop = fs_->stacktop;
@@ -735,7 +739,6 @@ void Compiler::forStatement() {
     markLabel();
     for (auto &li : incLines) lines.push_back({(uint32_t)(li.pc - incStart + pc()), li.line});
     for (auto &i : inc) fs_->proto->code.push_back(i);
-    fs_->lastLine = -1;
     size_t j = emit(OP_JMP);
     patchTo(j, condPc);
     if (jz != SIZE_MAX) patchHere(jz);
@@ -1803,10 +1806,13 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
         expression(body);
         int r = toAnyReg(body);
         emit(OP_RETURN, 1, r);
+        markLine(endLine());
     } else {
+        markLine((int)lex_.line);
         expect('{');
         statements();
         expect('}');
+        markLine(endLine());
         emit(OP_RETURN, 255, 0);
     }
     finishFunc();
