@@ -511,7 +511,11 @@ void SQVM::unaryMinus(Value &dst, const Value &a) {
 
 bool SQVM::equals(const Value &a, const Value &b) {
     if (a.type == b.type) {
-        if (a.type == OT_FLOAT) return a.f == b.f;
+        if (a.type == OT_FLOAT) {
+            // the same bits: -0.0 differs from 0.0 and a NaN equals itself
+            SQFloat x = a.f, y = b.f;
+            return memcmp(&x, &y, sizeof x) == 0;
+        }
         return a.i == b.i;
     }
     if (a.isNumeric() && b.isNumeric()) return a.toFloat() == b.toFloat();

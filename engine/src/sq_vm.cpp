@@ -184,6 +184,9 @@ static void callNative(SQVM *v, NativeClosure *nc, const Value &callee, SQIntege
     try {
         r = nc->fn(v);
     } catch (...) {
+        // an error leaving a native function is new to the calling level, which
+        // reports it again if nothing there catches it (as for call and acall)
+        v->errorReported = false;
         v->nativeDepth--;
         for (SQInteger k = savedTop > stackbase + nargs ? savedTop : stackbase + nargs; k < v->top; ++k)
             v->stack[k].setNull();

@@ -1,3 +1,0 @@
-local z = 0
-local q = 10 %
-  z
