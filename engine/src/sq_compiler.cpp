@@ -57,9 +57,20 @@ public:
     std::string name_;
     FuncState *fs_ = nullptr;
     int nesting_ = 0;
-    // nesting level of the body of a do-while: a simple statement there
-    // cannot end with ';' (the 'while' must follow it)
-    int doBodyNesting_ = -1;
+    // nesting level of the body of a do-while or a try: a simple statement
+    // there cannot end with ';' (the 'while' or 'catch' must follow it)
+    int bareBodyNesting_ = -1;
+    const char *bareBodyError_ = nullptr;
+    // Compiles the body statement of do-while or try under that rule.
+    void bareBody(const char *expected) {
+        int outerNesting = bareBodyNesting_;
+        const char *outerError = bareBodyError_;
+        bareBodyNesting_ = nesting_ + 1;
+        bareBodyError_ = expected;
+        statement();
+        bareBodyNesting_ = outerNesting;
+        bareBodyError_ = outerError;
+    }
     std::vector<std::unique_ptr<FuncState>> states_;
 
     [[noreturn]] void error(const std::string &m) { lex_.error(m); }
@@ -496,7 +507,7 @@ void Compiler::statements() {
 }
 
 void Compiler::endStatement() {
-    if (tok() == ';' && nesting_ == doBodyNesting_) error("expected 'while'");
+    if (tok() == ';' && nesting_ == bareBodyNesting_) error(bareBodyError_);
     if (tok() == ';') {
         next();
         return;
@@ -669,10 +680,7 @@ void Compiler::doWhileStatement() {
     beginLoop();
     size_t nloc = fs_->locals.size();
     int top = fs_->stacktop;
-    int outerDoBody = doBodyNesting_;
-    doBodyNesting_ = nesting_ + 1;
-    statement();
-    doBodyNesting_ = outerDoBody;
+    bareBody("expected 'while'");
     scopeEnd(nloc, top);
     if (tok() != TK_WHILE) error("expected 'while'");
     size_t cont = pc();
@@ -887,7 +895,13 @@ void Compiler::tryStatement() {
     next();
     size_t trap = emit(OP_PUSHTRAP);
     fs_->traps++;
-    block();
+    {
+        // the protected part and the handler are statements (usually blocks)
+        size_t bodyLoc = fs_->locals.size();
+        int bodyTop = fs_->stacktop;
+        bareBody("expected 'catch'");
+        scopeEnd(bodyLoc, bodyTop);
+    }
     fs_->traps--;
     emit(OP_POPTRAP, 1);
     size_t jmp = emit(OP_JMP);
@@ -901,11 +915,7 @@ void Compiler::tryStatement() {
     int r = declareLocal(name);
     fs_->proto->code[trap].a0 = (uint8_t)r;
     patchHere(trap);
-    {
-        expect('{');
-        statements();
-        expect('}');
-    }
+    statement();
     scopeEnd(nloc, top);
     patchHere(jmp);
 }
