@@ -1,7 +1,11 @@
 // holvin-sq: runs a Squirrel script file like the reference interpreter.
 #include "squirrel.h"
 #include "sqstdaux.h"
+#include "sqstdblob.h"
 #include "sqstdio.h"
+#include "sqstdmath.h"
+#include "sqstdstring.h"
+#include "sqstdsystem.h"
 #include <cstdarg>
 #include <cstdio>
 
@@ -31,7 +35,12 @@ int main(int argc, char **argv) {
     }
     sq_setprintfunc(v, print_out, print_err);
     sq_pushroottable(v);
+    sqstd_register_bloblib(v);
     sqstd_register_iolib(v);
+    sqstd_register_systemlib(v);
+    sqstd_register_mathlib(v);
+    sqstd_register_stringlib(v);
+    sq_pop(v, 1);
     sqstd_seterrorhandlers(v);
     int rc = 0;
     if (SQ_FAILED(sqstd_loadfile(v, argv[1], SQTrue))) {

@@ -3,6 +3,7 @@
 #include "sqstdaux.h"
 #include "sq_baselib.h"
 #include "sq_state.h"
+#include <cstdint>
 #include <cstdio>
 
 extern "C" void sqstd_printcallstack(HSQUIRRELVM v) {
@@ -24,7 +25,8 @@ extern "C" void sqstd_printcallstack(HSQUIRRELVM v) {
             v->pop(1);
             switch (val.type) {
             case OT_NULL: pf(v, "[%s] NULL\n", name); break;
-            case OT_INTEGER: pf(v, "[%s] %lld\n", name, (long long)val.i); break;
+            // the report has always shown a local integer's low 32 bits, signed
+            case OT_INTEGER: pf(v, "[%s] %d\n", name, (int)(int32_t)(uint32_t)val.i); break;
             case OT_FLOAT: pf(v, "[%s] %.14g\n", name, (double)val.f); break;
             case OT_USERPOINTER: pf(v, "[%s] USERPOINTER\n", name); break;
             case OT_STRING: pf(v, "[%s] \"%s\"\n", name, val.s->data()); break;

@@ -148,7 +148,9 @@ const SQChar *vm_getlocal(SQVM *v, SQUnsignedInteger level, SQUnsignedInteger id
 }
 
 SQRESULT vm_suspend(SQVM *v) {
-    if (v == v->shared->mainvm || v->calls.empty()) return sq_throwerror(v, "cannot suspend the main vm");
+    if (v->suspendRequested || v->state == SQ_VMSTATE_SUSPENDED)
+        return sq_throwerror(v, "cannot suspend an already suspended vm");
+    if (v->calls.empty()) return sq_throwerror(v, "cannot suspend through native calls/metamethods");
     v->suspendRequested = true;
     return -0x5155;
 }
@@ -183,10 +185,7 @@ static SQInteger base_array(HSQUIRRELVM v) {
 static SQInteger base_type(HSQUIRRELVM v) { return ret(v, v->makeString(type_name(ARG(1).type))); }
 
 static SQInteger base_assert(HSQUIRRELVM v) {
-    if (is_false(ARG(1))) {
-        if (NARGS > 2 && ARG(2).type == OT_STRING) return sq_throwerror(v, ARG(2).s->data());
-        return sq_throwerror(v, "assertion failed");
-    }
+    if (is_false(ARG(1))) return sq_throwerror(v, "assertion failed");
     return 0;
 }
 
@@ -271,8 +270,8 @@ static SQInteger base_newthread(HSQUIRRELVM v) {
 
 static SQInteger base_suspend(HSQUIRRELVM v) {
     v->suspendValue = NARGS > 1 ? ARG(1) : Value();
-    if (v == v->shared->mainvm) return sq_throwerror(v, "cannot suspend the main vm");
-    if (v->nativeDepth > 2) return sq_throwerror(v, "cannot suspend through native calls");
+    // the main VM suspends too: the host's sq_call returns with the value
+    if (v->nativeDepth > 2) return sq_throwerror(v, "cannot suspend through native calls/metamethods");
     return vm_suspend(v);
 }
 
@@ -1002,7 +1001,7 @@ void register_base_lib(SQVM *v) {
     reg_native(v, "error", base_error, 2, nullptr);
     reg_native(v, "array", base_array, -2, ".n");
     reg_native(v, "type", base_type, 2, nullptr);
-    reg_native(v, "assert", base_assert, -2, nullptr);
+    reg_native(v, "assert", base_assert, 2, nullptr);
     reg_native(v, "compilestring", base_compilestring, -2, ".ss");
     reg_native(v, "getroottable", base_getroottable, 1, nullptr);
     reg_native(v, "setroottable", base_setroottable, 2, nullptr);

@@ -57,6 +57,20 @@ public:
     std::string name_;
     FuncState *fs_ = nullptr;
     int nesting_ = 0;
+    // nesting level of the body of a do-while or a try: a simple statement
+    // there cannot end with ';' (the 'while' or 'catch' must follow it)
+    int bareBodyNesting_ = -1;
+    const char *bareBodyError_ = nullptr;
+    // Compiles the body statement of do-while or try under that rule.
+    void bareBody(const char *expected) {
+        int outerNesting = bareBodyNesting_;
+        const char *outerError = bareBodyError_;
+        bareBodyNesting_ = nesting_ + 1;
+        bareBodyError_ = expected;
+        statement();
+        bareBodyNesting_ = outerNesting;
+        bareBodyError_ = outerError;
+    }
     std::vector<std::unique_ptr<FuncState>> states_;
 
     [[noreturn]] void error(const std::string &m) { lex_.error(m); }
@@ -87,11 +101,6 @@ public:
     size_t pc() const { return fs_->proto->code.size(); }
     size_t emit(int op, int a0 = 0, int a1 = 0, int a2 = 0, int a3 = 0) {
         FuncProto *p = fs_->proto;
-        int line = (int)lex_.prevline;
-        if (line != fs_->lastLine) {
-            p->lines.push_back({(uint32_t)p->code.size(), line});
-            fs_->lastLine = line;
-        }
         Instr i;
         i.op = (uint8_t)op;
         i.a0 = (uint8_t)a0;
@@ -101,7 +110,15 @@ public:
         p->code.push_back(i);
         return p->code.size() - 1;
     }
-    void setLineHere() { fs_->lastLine = -1; }
+    // Line information is kept per statement: an instruction reports the line
+    // on which the statement that produced it starts (for a function, the
+    // body starts on the line of its '{' and its end is the line of its '}').
+    void markLine(int line) {
+        if (line == fs_->lastLine) return;
+        fs_->proto->lines.push_back({(uint32_t)pc(), line});
+        fs_->lastLine = line;
+    }
+    int endLine() const { return (int)(lex_.newlineBefore ? lex_.prevline : lex_.line); }
     void patchTo(size_t at, size_t target) { fs_->proto->code[at].a1 = (int32_t)((int64_t)target - (int64_t)at - 1); }
     void patchHere(size_t at) {
         patchTo(at, pc());
@@ -376,7 +393,8 @@ public:
     void primaryExpr(Exp &e);
     void factorIdentifier(Exp &e, String *name);
     void callArgs(Exp &e, int closureReg, int firstArg);
-    void tableBody(int treg, int close, bool isClass);
+    // Compiles the members up to `close`; returns how many there were.
+    int tableBody(int treg, int close, bool isClass);
     void functionExpr(Exp &e, bool lambda, String *name);
     int compileFunction(String *name, bool lambda, int &ndefaults, int &firstDefault);
     void classExpr(Exp &e);
@@ -451,12 +469,12 @@ Value Compiler::constValue() {
     case TK_INTEGER: v = Value::integer(neg ? -lex_.ival : lex_.ival); break;
     case TK_FLOAT: v = Value::flt(neg ? -lex_.fval : lex_.fval); break;
     case TK_STRING_LITERAL:
-        if (neg) error("scalar expected : integer, float or string");
+        if (neg) error("scalar expected : integer,float or string");
         v = str_value(v_->shared, lex_.str.data(), (SQInteger)lex_.str.size());
         break;
     case TK_TRUE: v = Value::boolean(true); break;
     case TK_FALSE: v = Value::boolean(false); break;
-    default: error("scalar expected : integer, float or string");
+    default: error("scalar expected : integer,float or string");
     }
     next();
     return v;
@@ -474,6 +492,7 @@ FuncProto *Compiler::run() {
         statement();
         if (lex_.prevline == 0) break;
     }
+    markLine((int)lex_.line);
     emit(OP_RETURN, 255, 0);
     FuncProto *p = fs_->proto;
     finishFunc();
@@ -488,6 +507,7 @@ void Compiler::statements() {
 }
 
 void Compiler::endStatement() {
+    if (tok() == ';' && nesting_ == bareBodyNesting_) error(bareBodyError_);
     if (tok() == ';') {
         next();
         return;
@@ -521,6 +541,7 @@ void Compiler::block() {
 }
 
 void Compiler::statement(bool) {
+    markLine((int)lex_.line);
     enterNest();
     int top = fs_->stacktop;
     switch (tok()) {
@@ -572,11 +593,11 @@ void Compiler::localStatementNoEnd() {
     if (tok() == TK_FUNCTION) {
         next();
         String *name = expectIdent();
-        int r = declareLocal(name);
-        // the local is visible inside its own body (recursion)
-        fs_->locals.back().startpc = (uint32_t)pc();
+        // the local exists only after its function: inside the body the
+        // name is looked up like any global (so recursion needs `this` or the root)
         int nd, fd;
         int idx = compileFunction(name, false, nd, fd);
+        int r = declareLocal(name);
         emit(OP_CLOSURE, r, idx, fd);
         fs_->stacktop = r + 1;
         return;
@@ -659,7 +680,7 @@ void Compiler::doWhileStatement() {
     beginLoop();
     size_t nloc = fs_->locals.size();
     int top = fs_->stacktop;
-    statement();
+    bareBody("expected 'while'");
     scopeEnd(nloc, top);
     if (tok() != TK_WHILE) error("expected 'while'");
     size_t cont = pc();
@@ -717,7 +738,6 @@ void Compiler::forStatement() {
         lines.pop_back();
     }
     fs_->proto->code.resize(incStart);
-    fs_->lastLine = -1;
     beginLoop();
     size_t bodyLoc = fs_->locals.size();
     int btop = fs_->stacktop;
@@ -727,7 +747,6 @@ void Compiler::forStatement() {
     markLabel();
     for (auto &li : incLines) lines.push_back({(uint32_t)(li.pc - incStart + pc()), li.line});
     for (auto &i : inc) fs_->proto->code.push_back(i);
-    fs_->lastLine = -1;
     size_t j = emit(OP_JMP);
     patchTo(j, condPc);
     if (jz != SIZE_MAX) patchHere(jz);
@@ -876,7 +895,13 @@ void Compiler::tryStatement() {
     next();
     size_t trap = emit(OP_PUSHTRAP);
     fs_->traps++;
-    block();
+    {
+        // the protected part and the handler are statements (usually blocks)
+        size_t bodyLoc = fs_->locals.size();
+        int bodyTop = fs_->stacktop;
+        bareBody("expected 'catch'");
+        scopeEnd(bodyLoc, bodyTop);
+    }
     fs_->traps--;
     emit(OP_POPTRAP, 1);
     size_t jmp = emit(OP_JMP);
@@ -890,11 +915,7 @@ void Compiler::tryStatement() {
     int r = declareLocal(name);
     fs_->proto->code[trap].a0 = (uint8_t)r;
     patchHere(trap);
-    {
-        expect('{');
-        statements();
-        expect('}');
-    }
+    statement();
     scopeEnd(nloc, top);
     patchHere(jmp);
 }
@@ -998,8 +1019,16 @@ void Compiler::expression(Exp &e, bool discard) {
     condExpr(e);
     if (isAssignOp(tok())) {
         int op = tok();
+        bool assignable = e.k == E_LOCAL || e.k == E_FIELD || e.k == E_FIELDK || e.k == E_ENV || e.k == E_OUTER;
         if (op == TK_NEWSLOT) {
-            if (e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV) error("can't 'create' a local slot");
+            if (!assignable) error("can't assign expression");
+            if (e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV) {
+                // a local is reported once its value has been read
+                next();
+                Exp rhs;
+                expression(rhs);
+                error("can't 'create' a local slot");
+            }
         } else if ((e.k != E_LOCAL && e.k != E_FIELD && e.k != E_FIELDK && e.k != E_ENV && e.k != E_OUTER) ||
                    (e.k == E_LOCAL && e.reg == 0)) {
             error("can't assign expression");
@@ -1595,8 +1624,9 @@ void Compiler::primaryExpr(Exp &e) {
     case '{': {
         next();
         int r = pushReg();
-        emit(OP_NEWTABLE, r, 0);
-        tableBody(r, '}', false);
+        // the table starts with room for its members
+        size_t at = emit(OP_NEWTABLE, r, 0);
+        fs_->proto->code[at].a1 = tableBody(r, '}', false);
         e.k = E_REG;
         e.reg = r;
         return;
@@ -1647,16 +1677,17 @@ void Compiler::primaryExpr(Exp &e) {
     }
 }
 
-void Compiler::tableBody(int treg, int close, bool isClass) {
+int Compiler::tableBody(int treg, int close, bool isClass) {
     int top = fs_->stacktop;
+    int count = 0;
     while (tok() != close) {
         bool hasAttrs = false, isStatic = false;
         if (isClass) {
             if (tok() == TK_ATTR_OPEN) {
                 next();
                 int ar = pushReg();
-                emit(OP_NEWTABLE, ar, 0);
-                tableBody(ar, TK_ATTR_CLOSE, false);
+                size_t at = emit(OP_NEWTABLE, ar, 0);
+                fs_->proto->code[at].a1 = tableBody(ar, TK_ATTR_CLOSE, false);
                 hasAttrs = true;
             }
             if (tok() == TK_STATIC) {
@@ -1717,10 +1748,12 @@ void Compiler::tableBody(int treg, int close, bool isClass) {
         else
             emit(OP_NEWSLOT, 0, kr, treg, vr);
         fs_->stacktop = top;
+        ++count;
         if (tok() == ',' ) next();
         else if (tok() == ';' && isClass) next();
     }
     next();
+    return count;
 }
 
 void Compiler::functionExpr(Exp &e, bool lambda, String *name) {
@@ -1783,10 +1816,13 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
         expression(body);
         int r = toAnyReg(body);
         emit(OP_RETURN, 1, r);
+        markLine(endLine());
     } else {
+        markLine((int)lex_.line);
         expect('{');
         statements();
         expect('}');
+        markLine(endLine());
         emit(OP_RETURN, 255, 0);
     }
     finishFunc();
@@ -1809,8 +1845,8 @@ void Compiler::classExpr(Exp &e) {
     if (tok() == TK_ATTR_OPEN) {
         next();
         attrReg = pushReg();
-        emit(OP_NEWTABLE, attrReg, 0);
-        tableBody(attrReg, TK_ATTR_CLOSE, false);
+        size_t at = emit(OP_NEWTABLE, attrReg, 0);
+        fs_->proto->code[at].a1 = tableBody(attrReg, TK_ATTR_CLOSE, false);
     }
     expect('{');
     int r = pushRegAt(top0);

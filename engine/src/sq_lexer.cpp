@@ -34,8 +34,10 @@ const char *Lexer::tokenText(int tok) {
 }
 
 Lexer::Lexer(const char *src, size_t len) : src_(src), len_(len) {
+    // columns count from 0 on the first line and from 1 after each newline
+    // outside comments and strings, as error messages have always shown them
     next();
-    col = 1;
+    col = 0;
 }
 
 void Lexer::next() {
@@ -66,7 +68,6 @@ void Lexer::skipBlockComment() {
         if (cur_ == '\n') {
             ++line;
             next();
-            col = 1;
             continue;
         }
         next();
@@ -288,7 +289,7 @@ int Lexer::readNumber() {
             ++n;
             next();
         }
-        if (n == 0) error("expected hex digits after '0x'");
+        // "0x" alone is 0
         if (n > 16) error("too many digits for an Hex number");
         ival = (SQInteger)v;
         return TK_INTEGER;
@@ -368,7 +369,6 @@ int Lexer::readString(int delim, bool verbatim) {
             str += '\n';
             ++line;
             next();
-            col = 1;
             continue;
         }
         if (cur_ == '\\' && !verbatim) {

@@ -268,15 +268,12 @@ ClassObj *class_new(SharedState *ss, ClassObj *base) {
     ClassObj *c = new ClassObj();
     c->otype = OT_CLASS;
     gc_link(ss, c);
-    c->members = table_new(ss);
+    c->members = base ? base->members->clone(nullptr) : table_new(ss);
     c->members->addref();
     if (base) {
         c->base = base;
         base->addref();
         base->locked = true;
-        Table *bm = base->members;
-        for (uint32_t k = 0; k < bm->count; ++k)
-            if (bm->nodes[k].key.type != OT_NULL) c->members->newSlot(bm->nodes[k].key, bm->nodes[k].val);
         c->fields = base->fields;
         c->methods = base->methods;
         for (int k = 0; k < MT_COUNT; ++k) c->metamethods[k] = base->metamethods[k];

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 void print_float(char *buf, size_t n, SQFloat f) {
     snprintf(buf, n, "%g", (double)f);
@@ -206,7 +208,7 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
         break;
     default: break;
     }
-    if (!raw || self.type != OT_TABLE) {
+    if (!raw) {
         Table *d = delegateOf(self);
         if (d && key.type == OT_STRING) {
             Table::Node *n = d->findString(key.s);
@@ -297,11 +299,17 @@ static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value
         val.c->owner = weakref_get(v->shared, cv);
         val.c->owner->addref();
     }
+    bool isFunction = val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
     if (key.type == OT_STRING) {
-        for (int k = 0; k < MT_COUNT; ++k) {
-            if (key.s == v->shared->metanames[k].s) {
-                cls->metamethods[k] = val;
-                break;
+        // a function named like a metamethod is only a metamethod, not a member
+        // (unless a field of that name exists, whose default it then sets)
+        bool field = n && (n->val.i & 3) == kMemberField;
+        if (isFunction && !field) {
+            for (int k = 0; k < MT_COUNT; ++k) {
+                if (key.s == v->shared->metanames[k].s) {
+                    cls->metamethods[k] = val;
+                    return;
+                }
             }
         }
         if (key.s == v->shared->strConstructor.s) cls->constructor = val;
@@ -503,7 +511,11 @@ void SQVM::unaryMinus(Value &dst, const Value &a) {
 
 bool SQVM::equals(const Value &a, const Value &b) {
     if (a.type == b.type) {
-        if (a.type == OT_FLOAT) return a.f == b.f;
+        if (a.type == OT_FLOAT) {
+            // the same bits: -0.0 differs from 0.0 and a NaN equals itself
+            SQFloat x = a.f, y = b.f;
+            return memcmp(&x, &y, sizeof x) == 0;
+        }
         return a.i == b.i;
     }
     if (a.isNumeric() && b.isNumeric()) return a.toFloat() == b.toFloat();
@@ -513,11 +525,15 @@ bool SQVM::equals(const Value &a, const Value &b) {
 SQInteger SQVM::compare(const Value &a, const Value &b) {
     SQObjectType ta = a.type, tb = b.type;
     if (ta == OT_INTEGER && tb == OT_INTEGER) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
-    if (a.isNumeric() && b.isNumeric()) {
-        SQFloat x = a.toFloat(), y = b.toFloat();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
     if (ta == tb) {
+        if (ta == OT_FLOAT) {
+            // equal bit patterns compare equal; otherwise "not less" is greater
+            // (so -0.0 and 0.0 differ and NaN is greater than everything)
+            SQFloat x = a.f, y = b.f;
+            if (memcmp(&x, &y, sizeof x) == 0) return 0;
+            return x < y ? -1 : 1;
+        }
+        if (a.o == b.o) return 0;
         switch (ta) {
         case OT_STRING: {
             int c = strcmp(a.s->data(), b.s->data());
@@ -530,18 +546,23 @@ SQInteger SQVM::compare(const Value &a, const Value &b) {
             Value arg = b;
             if (metaCall(a, MT_CMP, 1, &arg, r)) {
                 if (r.type == OT_INTEGER) return r.i;
-                if (r.type == OT_FLOAT) return r.f < 0 ? -1 : r.f > 0 ? 1 : 0;
                 raise("_cmp must return an integer");
             }
             break;
         }
-        case OT_NULL: return 0;
-        case OT_BOOL: return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
         default: break;
         }
-        if (ta != OT_TABLE && ta != OT_INSTANCE && ta != OT_USERDATA && ta != OT_NULL)
-            return a.o == b.o ? 0 : (a.o < b.o ? -1 : 1);
+        // objects without an order compare by identity
+        return (uintptr_t)a.o < (uintptr_t)b.o ? -1 : 1;
     }
+    if (a.isNumeric() && b.isNumeric()) {
+        SQFloat x = a.toFloat(), y = b.toFloat();
+        if (x == y) return 0;
+        return x < y ? -1 : 1;
+    }
+    // null is below everything else
+    if (ta == OT_NULL) return -1;
+    if (tb == OT_NULL) return 1;
     char x[128], y[128];
     auto desc = [&](const Value &o, char *buf) {
         if (o.type == OT_INTEGER || o.type == OT_FLOAT || o.type == OT_STRING)
@@ -572,7 +593,7 @@ void SQVM::toString(const Value &v, Value &out) {
     }
     case OT_FLOAT: print_float(buf, sizeof buf, v.f); break;
     case OT_BOOL: snprintf(buf, sizeof buf, "%s", v.i ? "true" : "false"); break;
-    case OT_NULL: snprintf(buf, sizeof buf, "null"); break;
+    case OT_NULL: snprintf(buf, sizeof buf, "(null : 0x(nil))"); break;
     case OT_INSTANCE:
     case OT_TABLE:
     case OT_USERDATA: {

@@ -3,21 +3,13 @@
 #include <cstdlib>
 
 SQHash hash_bytes(const char *s, size_t len) {
-    // FNV-1a; long strings contribute their first and last 16 bytes and a
-    // sample of the bytes between, so hashing stays cheap for big strings
-    uint64_t h = 1469598103934665603ull ^ (uint64_t)len;
-    auto mix = [&](unsigned char c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
-    if (len <= 64) {
-        for (size_t k = 0; k < len; ++k) mix((unsigned char)s[k]);
-        return h;
-    }
-    for (size_t k = 0; k < 16; ++k) mix((unsigned char)s[k]);
-    size_t step = (len >> 5) + 1;
-    for (size_t k = 16; k < len - 16; k += step) mix((unsigned char)s[k]);
-    for (size_t k = len - 16; k < len; ++k) mix((unsigned char)s[k]);
+    // seeded with the length; a long string contributes one character per
+    // step from its start. Table iteration order follows from these hashes,
+    // so they must not change.
+    SQHash h = (SQHash)len;
+    size_t step = (len >> 5) | 1;
+    for (size_t l = len; l >= step; l -= step)
+        h = h ^ ((h << 5) + (h >> 2) + (SQHash)(unsigned short)(signed char)*s++);
     return h;
 }
 

@@ -2,26 +2,34 @@
 #include "sq_state.h"
 #include <cstdlib>
 
+namespace {
+const uint32_t kMinNodes = 4;
+}
+
 Table *table_new(SharedState *ss, uint32_t capHint) {
+    uint32_t n = kMinNodes;
+    while (capHint > n) {
+        if (n >= (1u << 30)) throw std::bad_alloc();
+        n <<= 1;
+    }
     Table *t = new Table();
     t->otype = OT_TABLE;
     gc_link(ss, t);
-    if (capHint) t->rebuild(capHint);
+    t->allocNodes(n);
     return t;
 }
 
 Table::~Table() {
     if (nodes) {
-        for (uint32_t k = 0; k < count; ++k) nodes[k].~Node();
+        for (uint32_t k = 0; k < cap; ++k) nodes[k].~Node();
         free(nodes);
-        ss_account(ss, -(int64_t)ncap * (int64_t)sizeof(Node) - (int64_t)cap * 4);
+        ss_account(ss, -(int64_t)cap * (int64_t)sizeof(Node));
     }
-    free(index);
     if (delegate) delegate->release();
 }
 
 void Table::mark(std::vector<Obj *> &work) {
-    for (uint32_t k = 0; k < count; ++k) {
+    for (uint32_t k = 0; k < cap; ++k) {
         Node &n = nodes[k];
         if (n.key.isRef()) work.push_back(n.key.o);
         if (n.val.isRef()) work.push_back(n.val.o);
@@ -38,104 +46,129 @@ void Table::clear() {
     }
 }
 
-// Compacts the entries and sizes entries and index for at least minEntries.
-void Table::rebuild(uint32_t minEntries) {
-    uint32_t nc = 4;
-    while (nc < minEntries) {
-        if (nc >= (1u << 30)) throw std::bad_alloc();
-        nc <<= 1;
-    }
-    uint32_t ic = nc * 2;
-    int64_t delta = (int64_t)nc * (int64_t)sizeof(Node) + (int64_t)ic * 4 -
-                    ((int64_t)ncap * (int64_t)sizeof(Node) + (int64_t)cap * 4);
-    ss_account(ss, delta);
-    Node *nn = static_cast<Node *>(malloc((size_t)nc * sizeof(Node)));
-    uint32_t *ni = static_cast<uint32_t *>(calloc(ic, 4));
-    if (!nn || !ni) {
-        free(nn);
-        free(ni);
-        ss_account(ss, -delta);
+void Table::allocNodes(uint32_t n) {
+    ss_account(ss, (int64_t)n * (int64_t)sizeof(Node));
+    Node *nn = static_cast<Node *>(malloc((size_t)n * sizeof(Node)));
+    if (!nn) {
+        ss_account(ss, -(int64_t)n * (int64_t)sizeof(Node));
         throw std::bad_alloc();
     }
-    uint32_t n = 0;
-    uint32_t mask = ic - 1;
-    for (uint32_t k = 0; k < count; ++k) {
-        Node &o = nodes[k];
-        if (o.key.type != OT_NULL) {
-            new (&nn[n]) Node{std::move(o.key), std::move(o.val)};
-            uint32_t idx = (uint32_t)hashOf(nn[n].key) & mask;
-            while (ni[idx]) idx = (idx + 1) & mask;
-            ni[idx] = n + 1;
-            ++n;
-        }
-        o.~Node();
-    }
-    free(nodes);
-    free(index);
+    for (uint32_t k = 0; k < n; ++k) new (&nn[k]) Node();
     nodes = nn;
-    index = ni;
-    ncap = nc;
-    cap = ic;
-    count = n;
-    used = n;
-    tombs = 0;
+    cap = n;
+    firstFree = &nodes[n - 1];
+}
+
+void Table::rehash(bool force) {
+    uint32_t oldCap = cap;
+    Node *old = nodes;
+    uint32_t basis = oldCap < kMinNodes ? kMinNodes : oldCap;
+    uint32_t target;
+    if (used >= basis - basis / 4) {
+        if (basis >= (1u << 30)) throw std::bad_alloc();
+        target = basis * 2;
+    } else if (used <= basis / 4 && basis > kMinNodes) {
+        target = basis / 2;
+    } else if (force || !old) {
+        target = basis;
+    } else {
+        return;
+    }
+    allocNodes(target);
+    used = 0;
+    for (uint32_t k = 0; k < oldCap; ++k) {
+        Node &o = old[k];
+        if (o.key.type != OT_NULL) insertNew(o.key, o.val);
+    }
+    for (uint32_t k = 0; k < oldCap; ++k) old[k].~Node();
+    free(old);
+    if (oldCap) ss_account(ss, -(int64_t)oldCap * (int64_t)sizeof(Node));
+}
+
+// Inserts a key that is not in the table; false when no free node was left
+// (the caller rehashes and tries again).
+bool Table::insertNew(const Value &key, const Value &val) {
+    Node *mp = mainPosition(key);
+    if (mp->key.type != OT_NULL) {
+        Node *n = firstFree;
+        Node *other = mainPosition(mp->key);
+        if (mp > n && other != mp) {
+            // the colliding node is not in its main position: move it to the free node
+            while (other->next != mp) other = other->next;
+            other->next = n;
+            n->key = std::move(mp->key);
+            n->val = std::move(mp->val);
+            n->next = mp->next;
+            mp->key.setNull();
+            mp->val.setNull();
+            mp->next = nullptr;
+        } else {
+            // the new key goes to the free node, chained after its main position
+            n->next = mp->next;
+            mp->next = n;
+            mp = n;
+        }
+    }
+    mp->key = key;
+    for (;;) {
+        if (firstFree->key.type == OT_NULL && firstFree->next == nullptr) {
+            mp->val = val;
+            ++used;
+            return true;
+        }
+        if (firstFree == nodes) break;
+        --firstFree;
+    }
+    // no free node left: the key stays (without its value) until the rehash
+    return false;
 }
 
 void Table::newSlot(const Value &key, const Value &val) {
-    Node *n = find(key);
-    if (n) {
+    if (Node *n = find(key)) {
         n->val = val;
         return;
     }
-    if (count == ncap || (count + tombs + 1) * 2 > cap) {
-        // keep key and val alive across the rebuild (they may live in this table)
-        Value k = key, v = val;
-        rebuild(used + 1 > ncap / 2 ? (used + 1) * 2 : ncap);
-        uint32_t mask = cap - 1;
-        uint32_t idx = (uint32_t)hashOf(k) & mask;
-        while (index[idx] != 0 && index[idx] != kTomb) idx = (idx + 1) & mask;
-        if (index[idx] == kTomb) --tombs;
-        new (&nodes[count]) Node{std::move(k), std::move(v)};
-        index[idx] = ++count;
-        ++used;
-        return;
-    }
-    uint32_t mask = cap - 1;
-    uint32_t idx = (uint32_t)hashOf(key) & mask;
-    while (index[idx] != 0 && index[idx] != kTomb) idx = (idx + 1) & mask;
-    if (index[idx] == kTomb) --tombs;
-    new (&nodes[count]) Node{key, val};
-    index[idx] = ++count;
-    ++used;
+    // keep key and val alive across a rehash (they may live in this table)
+    Value k = key, v = val;
+    if (insertNew(k, v)) return;
+    // the key sits in the table without its value: the rehash moves it with
+    // the others (in slot order), then it gets its value
+    rehash(true);
+    find(k)->val = std::move(v);
 }
 
 bool Table::remove(const Value &key) {
-    uint32_t s = slotOf(key);
-    if (s == UINT32_MAX) return false;
-    Node &n = nodes[index[s] - 1];
-    index[s] = kTomb;
-    ++tombs;
+    Node *n = find(key);
+    if (!n) return false;
+    Value k = std::move(n->key);
+    Value v = std::move(n->val);
+    n->key.setNull();
+    n->val.setNull();
     --used;
-    Value k = std::move(n.key);
-    Value v = std::move(n.val);
+    rehash(false);
     return true;
 }
 
 void Table::clearAll() {
     if (!nodes) return;
-    std::vector<Node> dying;
-    dying.reserve(used);
-    for (uint32_t k = 0; k < count; ++k) {
-        if (nodes[k].key.type != OT_NULL) dying.push_back(std::move(nodes[k]));
-        nodes[k].~Node();
+    std::vector<Value> dying;
+    dying.reserve((size_t)used * 2);
+    for (uint32_t k = 0; k < cap; ++k) {
+        Node &n = nodes[k];
+        if (n.key.type != OT_NULL) {
+            dying.push_back(std::move(n.key));
+            dying.push_back(std::move(n.val));
+        }
+        n.key.setNull();
+        n.val.setNull();
     }
-    count = used = tombs = 0;
-    memset(index, 0, (size_t)cap * 4);
+    used = 0;
+    rehash(true);
     // values die after the table is consistent again (their release may touch it)
 }
 
 SQInteger Table::next(SQInteger iter, Value &key, Value &val) const {
-    for (SQInteger k = iter < 0 ? 0 : iter; k < (SQInteger)count; ++k) {
+    for (SQInteger k = iter < 0 ? 0 : iter; k < (SQInteger)cap; ++k) {
         const Node &n = nodes[k];
         if (n.key.type != OT_NULL) {
             key = n.key;
@@ -147,8 +180,8 @@ SQInteger Table::next(SQInteger iter, Value &key, Value &val) const {
 }
 
 Table *Table::clone(SQVM *) const {
-    Table *t = table_new(ss, used);
-    for (uint32_t k = 0; k < count; ++k) {
+    Table *t = table_new(ss, cap);
+    for (uint32_t k = 0; k < cap; ++k) {
         const Node &n = nodes[k];
         if (n.key.type != OT_NULL) t->newSlot(n.key, n.val);
     }

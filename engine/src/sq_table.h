@@ -1,24 +1,25 @@
-// Hash table keyed by any non-null value; open addressing with linear probing.
+// Hash table keyed by any non-null value: a chained scatter table with
+// Brent's variation (as in Lua). Every node lives in one array whose size is
+// a power of two; a key's main position is its hash masked by the size, and
+// collisions chain through nodes taken from a free pointer that walks down
+// from the end. Iteration walks the array, so the order scripts see in
+// foreach is the order of the slots, which depends on the hashes, the sizes
+// and the history of insertions and removals exactly as scripts have always
+// observed it.
 #pragma once
 #include "sq_value.h"
 #include "sq_string.h"
 
-// Entries are kept densely in insertion order; a separate open-addressing
-// index maps hashes to entry positions. Iteration walks the entries, so the
-// iterator is the position after the entry last visited.
 struct Table : Obj {
     struct Node {
-        Value key; // OT_NULL: a removed entry
+        Value key; // OT_NULL: free (or removed)
         Value val;
+        Node *next = nullptr;
     };
-    static constexpr uint32_t kTomb = UINT32_MAX;
-    Node *nodes = nullptr;    // entries, [0, count)
-    uint32_t *index = nullptr; // cap slots: 0 empty, kTomb removed, else entry position + 1
-    uint32_t cap = 0;   // index slots, power of two, or 0
-    uint32_t ncap = 0;  // entry capacity
-    uint32_t count = 0; // entries in use, live or removed
-    uint32_t used = 0;  // live entries
-    uint32_t tombs = 0; // removed slots in the index
+    Node *nodes = nullptr;
+    uint32_t cap = 0;       // nodes, a power of two (at least 4 once allocated)
+    uint32_t used = 0;      // live keys
+    Node *firstFree = nullptr;
     Table *delegate = nullptr;
 
     ~Table() override;
@@ -29,53 +30,28 @@ struct Table : Obj {
         switch (k.type) {
         case OT_STRING: return k.s->hash;
         case OT_INTEGER:
-        case OT_BOOL: {
-            uint64_t x = (uint64_t)k.i;
-            x ^= x >> 33;
-            x *= 0xff51afd7ed558ccdull;
-            x ^= x >> 33;
-            return x;
-        }
+        case OT_BOOL: return (SQHash)k.i;
         case OT_FLOAT: {
-            uint32_t b;
-            memcpy(&b, &k.f, 4);
-            return (SQHash)b * 2654435761u;
+            // truncated like a conversion to integer; out of range as the CPU does it
+            SQFloat f = k.f;
+            if (!(f >= -9.2233720e18f && f < 9.2233720e18f)) return (SQHash)INT64_MIN;
+            return (SQHash)(SQInteger)f;
         }
-        default: return ((uint64_t)(uintptr_t)k.o >> 4) * 0x9e3779b97f4a7c15ull;
-        }
-    }
-    // Index slot holding key, or UINT32_MAX.
-    uint32_t slotOf(const Value &key) const {
-        if (!cap) return UINT32_MAX;
-        uint32_t mask = cap - 1;
-        uint32_t idx = (uint32_t)hashOf(key) & mask;
-        for (;;) {
-            uint32_t e = index[idx];
-            if (e == 0) return UINT32_MAX;
-            if (e != kTomb) {
-                const Node &n = nodes[e - 1];
-                if (n.key.type == key.type && n.key.i == key.i) return idx;
-            }
-            idx = (idx + 1) & mask;
+        default: return (SQHash)((uintptr_t)k.o >> 3);
         }
     }
+    Node *mainPosition(const Value &key) const { return &nodes[hashOf(key) & (cap - 1)]; }
     Node *find(const Value &key) const {
-        uint32_t s = slotOf(key);
-        return s == UINT32_MAX ? nullptr : &nodes[index[s] - 1];
+        if (!cap || key.type == OT_NULL) return nullptr;
+        for (Node *n = mainPosition(key); n; n = n->next)
+            if (n->key.i == key.i && n->key.type == key.type) return n;
+        return nullptr;
     }
     Node *findString(String *str) const {
         if (!cap) return nullptr;
-        uint32_t mask = cap - 1;
-        uint32_t idx = (uint32_t)str->hash & mask;
-        for (;;) {
-            uint32_t e = index[idx];
-            if (e == 0) return nullptr;
-            if (e != kTomb) {
-                Node &n = nodes[e - 1];
-                if (n.key.s == str && n.key.type == OT_STRING) return &n;
-            }
-            idx = (idx + 1) & mask;
-        }
+        for (Node *n = &nodes[str->hash & (cap - 1)]; n; n = n->next)
+            if (n->key.s == str && n->key.type == OT_STRING) return n;
+        return nullptr;
     }
     bool get(const Value &key, Value &out) const {
         Node *n = find(key);
@@ -87,10 +63,17 @@ struct Table : Obj {
     bool remove(const Value &key);
     void clearAll();
     SQInteger size() const { return used; }
-    // Iteration: returns the position after the next live entry at or after iter, or -1.
+    // Iteration: returns the position after the next live node at or after iter, or -1.
     SQInteger next(SQInteger iter, Value &key, Value &val) const;
-    void rebuild(uint32_t minEntries);
+    // Grows, shrinks or (forced) rebuilds the node array for the live keys.
+    void rehash(bool force);
     Table *clone(SQVM *v) const;
+    // Replaces the (empty or moved-out) node array with n free nodes.
+    void allocNodes(uint32_t n);
+
+private:
+    bool insertNew(const Value &key, const Value &val);
 };
 
+// A table sized for capHint keys (at least 4 nodes).
 Table *table_new(SharedState *ss, uint32_t capHint = 0);

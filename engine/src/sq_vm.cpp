@@ -184,6 +184,9 @@ static void callNative(SQVM *v, NativeClosure *nc, const Value &callee, SQIntege
     try {
         r = nc->fn(v);
     } catch (...) {
+        // an error leaving a native function is new to the calling level, which
+        // reports it again if nothing there catches it (as for call and acall)
+        v->errorReported = false;
         v->nativeDepth--;
         for (SQInteger k = savedTop > stackbase + nargs ? savedTop : stackbase + nargs; k < v->top; ++k)
             v->stack[k].setNull();
@@ -1034,6 +1037,7 @@ bool SQVM::run(SQInteger entry) {
                 }
                 kv[0].setInt(idx);
                 kv[1] = c.a->items[(size_t)idx];
+                deref_weak(kv[1]);
                 kv[2].setInt(idx + 1);
                 continue;
             }
@@ -1049,6 +1053,7 @@ bool SQVM::run(SQInteger entry) {
                 kv = &R[i.a2];
                 kv[0] = std::move(k);
                 kv[1] = std::move(v);
+                deref_weak(kv[1]);
                 kv[2].setInt(n);
                 continue;
             }

@@ -1,0 +1,7 @@
+foreach (v in [3, 4]) print(v + " ")
+foreach (i, v in ["a", "b"]) print(i + "=" + v + " ")
+foreach (i, c in "hey") print(i + ":" + c + " ")
+print("\n")
+local g = (function() { for (local i = 0; i < 3; i++) yield i * i })()
+foreach (i, v in g) print(i + "->" + v + " ")
+print("\n")

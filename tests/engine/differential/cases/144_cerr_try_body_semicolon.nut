@@ -1,0 +1,1 @@
+function f() { try return "t"; catch (e) return "c" }

@@ -1,0 +1,10 @@
+local a = [1, 2, 3]
+a.append(4); a.push(5); a.insert(0, 0)
+print(a.len() + " " + a.top() + " " + a.pop() + " " + a.len() + "\n")
+a.remove(1)
+foreach (v in a) print(v + " ")
+print("\n")
+a.resize(7, "x")
+print(a.len() + " " + a[6] + "\n")
+a.resize(2)
+print(a.len() + "\n")

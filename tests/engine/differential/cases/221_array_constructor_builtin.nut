@@ -1,0 +1,6 @@
+local a = array(3)
+local b = array(2, "z")
+print(a.len() + " " + a[0] + " " + b[1] + "\n")
+local c = array(0)
+c.append(1)
+print(c.len() + " " + array(0).len() + "\n")

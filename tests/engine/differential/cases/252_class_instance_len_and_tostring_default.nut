@@ -1,0 +1,2 @@
+class A { function _tostring() { return "I am A" } }
+print(A().tostring() + " " + ("" + A()) + "\n")

@@ -1,0 +1,3 @@
+error("to stderr\n")
+print("to stdout\n")
+error("mixed " + 1 + "\n")

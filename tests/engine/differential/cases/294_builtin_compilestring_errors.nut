@@ -1,0 +1,1 @@
+local r = compilestring("local x = 1\nreturn x +", "mychunk")

@@ -1,0 +1,3 @@
+local ct = getconsttable()
+ct.RUNTIME <- 5
+print(getconsttable().RUNTIME + "\n")

@@ -1,0 +1,3 @@
+print("before\n")
+local r = suspend("top")
+print("after " + r + "\n")

@@ -1,0 +1,13 @@
+local b = blob(0)
+foreach (v in [1, 2, 3, 4, 5, 6, 7, 8]) b.writen(v, 'b')
+b.swap2()
+foreach (v in b) print(v + " ")
+print("\n")
+b.swap4()
+foreach (v in b) print(v + " ")
+print("\n")
+b.resize(3)
+print(b.len() + " " + b.tell() + "\n")
+b.resize(6)
+print(b.len() + " " + b[5] + "\n")
+try { b.resize(-1) } catch (e) { print(e + "\n") }

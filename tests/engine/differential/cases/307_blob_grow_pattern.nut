@@ -1,0 +1,7 @@
+local b = blob(1)
+b.seek(1)
+for (local i = 0; i < 100; i++) b.writen(i, 'b')
+print(b.len() + " " + b[50] + " " + b[100] + "\n")
+b.seek(0)
+b.writen(0x0102, 'w')
+print(b.len() + " " + b[0] + " " + b[1] + "\n")

@@ -1,0 +1,12 @@
+local b = blob(0)
+foreach (c in "holvin") b.writen(c, 'b')
+local f = file("out311.bin", "w+b")
+print(f.writeblob(b) + "\n")
+f.seek(0)
+local r = f.readblob(4)
+print(r.len() + " " + r[0].tochar() + r[3].tochar() + "\n")
+print(f.seek(-2, 'e') + " " + f.tell() + "\n")
+local last = f.readblob(10)
+print(last.len() + " " + f.eos() + "\n")
+try { f.readblob(1) } catch (e) { print(e + "\n") }
+f.close()

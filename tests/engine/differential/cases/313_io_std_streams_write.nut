@@ -1,0 +1,5 @@
+stdout.writen('A', 'b'); stdout.writen('\n', 'b')
+stderr.writen('E', 'b'); stderr.writen('\n', 'b')
+print(stdout.flush() + "\n")
+stdout.close()
+print("still open\n")

@@ -1,0 +1,5 @@
+local f = file("mod319.nut", "w")
+foreach (c in "v <- 99; return this") f.writen(c, 'b')
+f.close()
+local r = dofile("mod319.nut")
+print(v + " " + (r == getroottable()) + "\n")

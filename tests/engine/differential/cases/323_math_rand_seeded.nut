@@ -1,0 +1,7 @@
+srand(42)
+local a = rand(), b = rand()
+srand(42)
+print((a == rand()) + " " + (b == rand()) + " " + (a <= RAND_MAX) + " " + RAND_MAX + "\n")
+srand(1)
+for (local i = 0; i < 3; i++) print(rand() % 100 + " ")
+print("\n")

@@ -1,0 +1,9 @@
+local r = regexp("[^aeiou ]+")
+print("subexp " + r.subexpcount() + "\n")
+foreach (s in ["hello world", "aei", "rhythm"]) {
+  local m = r.search(s)
+  print(r.match(s) + " " + (m ? m.begin + "-" + m.end : "none"))
+  local c = r.capture(s)
+  if (c) foreach (x in c) print(" [" + x.begin + "," + x.end + "]")
+  print("\n")
+}

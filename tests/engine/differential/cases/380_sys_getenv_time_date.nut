@@ -1,0 +1,7 @@
+print(typeof getenv("PATH") + " " + getenv("HOLVIN_SURELY_UNSET_VAR") + "\n")
+print(typeof time() + " " + (time() > 1600000000) + " " + typeof clock() + "\n")
+local d = date(0, 'u')
+print(d.year + "-" + d.month + "-" + d.day + " " + d.hour + ":" + d.min + ":" + d.sec + " " + d.wday + " " + d.yday + "\n")
+local e = date(86400 * 365 + 3600 * 5 + 61, 'u')
+print(e.year + " " + e.yday + " " + e.hour + " " + e.min + " " + e.sec + "\n")
+print(typeof date().year + " " + typeof date(0).hour + "\n")

@@ -1,0 +1,1 @@
+switch (1) { default: break; case 1: break }

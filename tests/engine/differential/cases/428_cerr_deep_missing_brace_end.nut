@@ -1,0 +1,4 @@
+function f() {
+  if (1) {
+    print(1)
+  }

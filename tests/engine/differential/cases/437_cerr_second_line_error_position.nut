@@ -1,0 +1,3 @@
+local ok = 1
+local bad = (ok +
+  * 2)

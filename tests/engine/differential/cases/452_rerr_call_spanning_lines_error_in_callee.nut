@@ -1,0 +1,7 @@
+function f(a,
+           b) {
+  local r = a
+  return r.nope
+}
+f(1,
+  2)

@@ -1,0 +1,3 @@
+function bad() { return null.x }
+function viaCall() { return bad.call(this) }
+viaCall()

@@ -1,0 +1,5 @@
+function f() {
+  throw "plain " +
+    "message"
+}
+f()

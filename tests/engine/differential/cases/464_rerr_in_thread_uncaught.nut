@@ -1,0 +1,5 @@
+local t = newthread(function(x) {
+  local y = x * 2
+  return y.bad
+})
+t.call(4)

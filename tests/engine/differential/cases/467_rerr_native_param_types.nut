@@ -1,0 +1,2 @@
+local s = "abc"
+s.slice("1")

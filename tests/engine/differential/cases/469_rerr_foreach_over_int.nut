@@ -1,0 +1,2 @@
+local count = 3
+foreach (x in count) print(x)

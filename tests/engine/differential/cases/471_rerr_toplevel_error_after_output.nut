@@ -1,0 +1,3 @@
+print("partial output\n")
+local t = {}
+t.a.b = 1

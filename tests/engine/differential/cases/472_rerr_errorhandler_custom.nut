@@ -1,0 +1,3 @@
+seterrorhandler(function(e) { print("custom handler got: " + e + "\n") })
+local x = null
+x.y = 1

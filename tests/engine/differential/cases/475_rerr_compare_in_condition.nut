@@ -1,0 +1,3 @@
+local a = "x"
+if (a <
+    5) print("no")

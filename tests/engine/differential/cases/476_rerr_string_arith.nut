@@ -1,0 +1,3 @@
+local s = "abc"
+local r = s -
+  1

@@ -1,0 +1,2 @@
+print("returning 3\n")
+return 3

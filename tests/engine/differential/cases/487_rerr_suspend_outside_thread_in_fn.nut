@@ -1,0 +1,2 @@
+function f() { return suspend(1) }
+print("r=" + f() + "\n")

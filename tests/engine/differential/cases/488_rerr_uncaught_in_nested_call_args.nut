@@ -1,0 +1,6 @@
+function id(x) { return x }
+local v = id(
+  id(
+    id(null).x
+  )
+)

@@ -1,0 +1,4 @@
+local t = null
+
+
+t.x
