@@ -10,6 +10,7 @@
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
+#include "tests/operations/worker_request.h"
 #include "tests/support/virtual_reader_qt.h"
 
 using test_support::inReader;
@@ -19,29 +20,6 @@ using test_support::VirtualReader;
 namespace {
 
 constexpr int K = 1024;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QString firstDifference(const QByteArray& got, const QByteArray& want) {
-  if (got.size() != want.size()) return QString("size %1, expected %2").arg(got.size()).arg(want.size());
-  for (int i = 0; i < got.size(); ++i) {
-    if (got[i] != want[i]) {
-      return QString("byte %1 (file offset) is %2, expected %3")
-          .arg(i)
-          .arg(uint8_t(got[i]), 2, 16, QChar('0'))
-          .arg(uint8_t(want[i]), 2, 16, QChar('0'));
-    }
-  }
-  return QString();
-}
 
 // The image the reader carries: with a submapper, its header turns NES 2.0.
 // The program's dump always has an iNES 1.0 header, so the dump is compared
@@ -54,19 +32,10 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
   return image;
 }
 
+// These boards set their own mirroring; the request asks for horizontal.
 void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram) {
-  worker.scriptPath = QString(HOLVIN_MAPPER_DIR) + "/" + QString::number(mapper) + ".nut";
-  worker.filePath = file;
-  worker.operation = operation;
-  worker.mapperNumber = mapper;
-  worker.prgSize = prg;
-  worker.chrSize = chr;
-  worker.mirroring = 1;
-  worker.oldAdapter = false;
-  worker.ramSize = ram;
+  ::request(worker, operation, mapper, file, prg, chr, ram, 1);
 }
-
-QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
+#include "tests/operations/worker_request.h"
 #include "tests/support/virtual_reader_qt.h"
 
 using test_support::inReader;
@@ -20,33 +21,6 @@ using test_support::mountImage;
 using test_support::VirtualReader;
 
 namespace {
-
-QString scriptFor(int mapper) { return QString(HOLVIN_MAPPER_DIR) + "/" + QString::number(mapper) + ".nut"; }
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram,
-             int mirroring) {
-  worker.scriptPath = scriptFor(mapper);
-  worker.filePath = file;
-  worker.operation = operation;
-  worker.mapperNumber = mapper;
-  worker.prgSize = prg;
-  worker.chrSize = chr;
-  worker.mirroring = mirroring;
-  worker.oldAdapter = false;
-  worker.ramSize = ram;
-}
-
-QString lastTwo(const QStringList& events) { return events.mid(events.size() - 2).join(" "); }
 
 uint32_t crcOf(const QByteArray& bytes) {
   return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
