@@ -10,10 +10,7 @@
 
 // The bank-table helpers (write_bank and its searches) live in
 // bank_table.nut beside this script.
-local here = getstackinfos(1).src;
-local cut = -1;
-for (local at = here.find("/"); at != null; at = here.find("/", at + 1)) cut = at;
-dofile(here.slice(0, cut + 1) + "bank_table.nut");
+dofile(mapper_dir + "bank_table.nut");
 
 const PRG_BANK = 0x8000;
 
