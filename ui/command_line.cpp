@@ -1,23 +1,28 @@
 #include "ui/command_line.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QTextStream>
 
+#include "ui/start_report.h"
 #include "ui/tab_dialog.h"
 
 CommandLineAction handleCommandLine(const QStringList& arguments, const QString& applicationDir,
-                                    const QString& catalogue) {
+                                    const QString& catalogue, bool catalogueLoaded) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Reads and writes Famicom/NES cartridges through a USB cartridge reader.\n"
-      "Takes no arguments: the window does all the work."));
+      "Takes no file arguments: the window does all the work."));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help and end."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the build, the mapper scripts and the translation in use, and end."));
+  const QCommandLineOption checkStart(
+      QStringLiteral("check-start"),
+      QStringLiteral("Open the window, show the mapper scripts and the translation it found, and end "
+                     "(status 1 when it found no scripts or could not load the translation)."));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(checkStart);
   // Unknown options and file names are ignored, not refused.
   (void)parser.parse(arguments);
 
@@ -27,14 +32,10 @@ CommandLineAction handleCommandLine(const QStringList& arguments, const QString&
     return CommandLineAction::Exit;
   }
   if (parser.isSet(version)) {
-    const QString mapperDir = applicationDir + QStringLiteral("/mapper");
-    const int scripts = QDir(mapperDir).entryList({QStringLiteral("*.nut")}, QDir::Files).size();
     out << TabDialog::titleText() << '\n'
-        << "Mapper scripts: " << QDir::toNativeSeparators(mapperDir) << " (" << scripts
-        << (scripts == 1 ? " script)" : " scripts)") << '\n'
-        << "Translation: " << (catalogue.isEmpty() ? QStringLiteral("none (English)") : QDir::toNativeSeparators(catalogue))
-        << '\n';
+        << mapperScriptsLine(applicationDir + QStringLiteral("/mapper")) << '\n'
+        << translationLine(catalogue, catalogueLoaded) << '\n';
     return CommandLineAction::Exit;
   }
-  return CommandLineAction::ShowWindow;
+  return parser.isSet(checkStart) ? CommandLineAction::CheckStart : CommandLineAction::ShowWindow;
 }

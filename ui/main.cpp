@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "ui/app_icon.h"
 #include "ui/command_line.h"
 #include "ui/installed_files.h"
+#include "ui/start_report.h"
 #include "ui/tab_dialog.h"
 #include "ui/translation_choice.h"
 #include "ui/worker_retirement.h"
@@ -28,16 +30,33 @@ int main(int argc, char* argv[]) {
   const QString programDir = QCoreApplication::applicationDirPath();
   const QString catalogue =
       chooseCatalogue(programDir, installedCatalogueDir(programDir), QLocale::system().uiLanguages());
+  bool catalogueLoaded = false;
   if (!catalogue.isEmpty()) {
-    (void)translator.load(catalogue);
+    catalogueLoaded = translator.load(catalogue);
     QApplication::installTranslator(&translator);
   }
-  if (handleCommandLine(QCoreApplication::arguments(), programDir, catalogue) == CommandLineAction::Exit) return 0;
+  const CommandLineAction action =
+      handleCommandLine(QCoreApplication::arguments(), programDir, catalogue, catalogueLoaded);
+  if (action == CommandLineAction::Exit) return 0;
 
   int result = 0;
   {
     TabDialog window;
     window.show();
+    if (action == CommandLineAction::CheckStart) {
+      // Runs as the first thing the event loop does, once the window is
+      // built and shown, and ends the loop with the check's status.
+      QMetaObject::invokeMethod(
+          &window,
+          [&window, &catalogue, catalogueLoaded]() {
+            const StartCheck check = checkStartedWindow(window, catalogue, catalogueLoaded);
+            QTextStream out(stdout);
+            for (const QString& line : check.lines) out << line << '\n';
+            out.flush();
+            QCoreApplication::exit(check.passed ? 0 : 1);
+          },
+          Qt::QueuedConnection);
+    }
     result = app.exec();
   }
   // A worker still running after the window closed is never destroyed under

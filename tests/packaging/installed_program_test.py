@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the Debian package of a build folder, unpacks it into a scratch
 folder and checks what a user gets: the package's dependencies, the files in
-their places, and the installed program finding its mapper scripts and the
-catalogue of the session's language.
+their places, the installed window starting with its mapper scripts and the
+catalogue of the session's language, and the command-line program loading
+every installed script.
 
   installed_program_test.py CMAKE CPACK BUILD_DIR SOURCE_DIR
 
@@ -13,6 +14,7 @@ before installing, which is not a test's business.
 """
 
 import glob
+import json
 import os
 import re
 import subprocess
@@ -27,19 +29,25 @@ SIZES = (16, 32, 48, 64, 96, 128, 256)
 
 
 def run(*command, env=None):
-    return subprocess.run(command, env=env, capture_output=True, text=True, check=True, timeout=120)
+    done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} ended with status {done.returncode}:\n{done.stdout}{done.stderr}")
+    return done
 
 
-def title_translation(catalogue):
-    """The catalogue's translation of the window title's text."""
+def tab_text(catalogue, text):
+    """A text of the main window (context TabDialog) as the catalogue
+    translates it; the text itself for English (catalogue None)."""
+    if catalogue is None:
+        return text
     source = os.path.splitext(catalogue)[0] + ".ts"
     root = ET.parse(os.path.join(SOURCE, "ui", "translations", source)).getroot()
     for context in root.findall("context"):
         if context.find("name").text == "TabDialog":
             for message in context.findall("message"):
-                if message.find("source").text == "Holvin 3.0 build - ":
+                if message.find("source").text == text:
                     return message.find("translation").text
-    raise AssertionError(f"{catalogue} has no window title")
+    raise AssertionError(f"{catalogue} does not translate {text!r}")
 
 
 class InstalledProgram(unittest.TestCase):
@@ -64,13 +72,12 @@ class InstalledProgram(unittest.TestCase):
     def path(self, *parts):
         return os.path.join(self.root, "usr", *parts)
 
-    def version(self, **session):
+    def start(self, command, *arguments, **session):
+        """Runs an installed command in a session of the given language."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
         env.update(session, QT_QPA_PLATFORM="offscreen")
-        lines = run(self.path("bin", "holvin"), "--version", env=env).stdout.splitlines()
-        self.assertEqual(len(lines), 3, lines)
-        return lines
+        return run(self.path("bin", command), *arguments, env=env).stdout.splitlines()
 
     def test_dependencies(self):
         fields = run("dpkg-deb", "-f", self.deb, "Package", "Depends").stdout
@@ -116,26 +123,42 @@ class InstalledProgram(unittest.TestCase):
                 env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
                 self.assertIn("--help", run(self.path("bin", command), "--help", env=env).stdout)
 
-    def test_program_finds_scripts_and_the_sessions_catalogue(self):
+    def test_window_starts_with_its_scripts_and_the_sessions_catalogue(self):
         scripts = len(glob.glob(os.path.join(SOURCE, "mapper", "*.nut")))
+        scripts_line = f"Mapper scripts: {self.path('lib', 'holvin', 'mapper')} ({scripts} scripts)"
         catalogues = self.path("share", "holvin", "translations")
         cases = [  # session, catalogue (None: English)
             ({"LANG": "C"}, None),
+            ({"LANG": "de_DE.UTF-8"}, None),  # a language that is not shipped
             ({"LANG": "ja_JP.UTF-8"}, "hv3_jpn.qm"),
             ({"LC_ALL": "zh_CN.UTF-8"}, "hv3_chs.qm"),
             ({"LANGUAGE": "en:ja", "LANG": "ja_JP.UTF-8"}, None),
         ]
         for session, catalogue in cases:
             with self.subTest(session=session):
-                title, mapper, translation = self.version(**session)
-                self.assertEqual(mapper, f"Mapper scripts: {self.path('lib', 'holvin', 'mapper')} ({scripts} scripts)")
+                title, pages, mapper, translation = self.start("holvin", "--check-start", **session)
+                self.assertEqual(mapper, scripts_line)
+                expected = [tab_text(catalogue, text) for text in ("FC", "Update", "About")]
+                self.assertEqual(pages, "Pages: " + ", ".join(expected))
+                self.assertTrue(title.startswith(tab_text(catalogue, "Holvin 3.0 build - ")), title)
                 if catalogue is None:
                     self.assertEqual(translation, "Translation: none (English)")
-                    self.assertTrue(title.startswith("Holvin 3.0 build - "), title)
                 else:
                     self.assertEqual(translation, f"Translation: {os.path.join(catalogues, catalogue)}")
-                    self.assertTrue(title.startswith(title_translation(catalogue)), title)
+                # The quick look without a window says the same.
+                self.assertEqual(self.start("holvin", "--version", **session), [title, mapper, translation])
 
+    def test_command_line_program_loads_every_installed_script(self):
+        listing = json.loads("".join(self.start("holvin-cli", "scripts", "--json")))
+        self.assertTrue(listing["ok"], listing)
+        shipped = sorted(int(os.path.basename(p)[:-4]) for p in glob.glob(os.path.join(SOURCE, "mapper", "*.nut"))
+                         if os.path.basename(p)[:-4].isdigit())
+        self.assertEqual([s["mapper"] for s in listing["scripts"]], shipped)
+        for script in listing["scripts"]:
+            with self.subTest(mapper=script["mapper"]):
+                self.assertTrue(script["loads"])
+                self.assertIn("dump", script["operations"])
+                self.assertEqual(os.path.dirname(script["path"]), self.path("lib", "holvin", "mapper"))
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
