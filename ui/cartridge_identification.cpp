@@ -1,6 +1,6 @@
-// The Info button: reads the bank that the cartridge shows at CPU
-// $E000-$FFFF, looks its CRC-32 up in the game database and fills the
-// settings panel. It runs synchronously in the GUI thread without the worker.
+// The Info button: names the reader it found, reads the bank that the
+// cartridge shows at CPU $E000-$FFFF, looks its CRC-32 up in the game
+// database and fills the settings panel. It runs synchronously in the GUI thread without the worker.
 
 #include "operations/cartridge_identification.h"
 #include "ui/console.h"
@@ -12,6 +12,9 @@ void MainTab::push_info() {
   if (readerBusyElsewhere()) return;
   const BankReadCalls calls = {deviceCalls.findDevice, deviceCalls.initCartridgePort, deviceCalls.cpuRead};
   const CartridgeIdentification found = identifyCartridge(calls, settings->oldAdapter);
+  // As every cartridge run does, the first line names the reader; a run
+  // that found none says only that.
+  if (found.step != IdentificationStep::NoReader) info(tr("Reader in use: ") + deviceCalls.readerPath());
   if (found.step == IdentificationStep::Identified) {
     showCartridgeRecord(found.record);
   } else {

@@ -1,5 +1,7 @@
 #include "ui/device_calls.h"
 
+#include <QDir>
+
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
 
@@ -10,6 +12,8 @@ int cpuReadThroughBusOps(uint32_t address, void* destination, uint32_t count) {
   return busOps.cpuRead(address, destination, count);
 }
 
+QString chosenReader() { return QDir::toNativeSeparators(QString::fromLocal8Bit(deviceRoot.c_str())); }
+
 }  // namespace
 
-DeviceCalls deviceCalls = {findDevice, initCartridgePort, cpuReadThroughBusOps, readAtOffset};
+DeviceCalls deviceCalls = {findDevice, initCartridgePort, cpuReadThroughBusOps, readAtOffset, chosenReader};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 // The device-link calls that the cartridge page makes itself (identification
@@ -11,6 +12,9 @@ struct DeviceCalls {
   // Reads from the CPU bus through the table initCartridgePort installed.
   int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
   int (*readAtOffset)(const char* path, void* buffer, uint32_t count, uint32_t offset);
+  // The reader findDevice chose, as the user finds it: a mount point on
+  // Linux, a drive ("E:") on Windows.
+  QString (*readerPath)();
 };
 
 extern DeviceCalls deviceCalls;

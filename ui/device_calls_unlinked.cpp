@@ -6,6 +6,7 @@ bool noReader() { return false; }
 int noPort(bool) { return 0; }
 int noRead(uint32_t, void*, uint32_t) { return 0; }
 int noFile(const char*, void*, uint32_t, uint32_t) { return 0; }
+QString noPath() { return QString(); }
 }  // namespace
 
-DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile};
+DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile, noPath};

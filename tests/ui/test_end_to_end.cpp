@@ -140,7 +140,8 @@ class EndToEndTest : public QObject {
     MainTab tab;
     QTest::mouseClick(tab.infoButton, Qt::LeftButton);
     QCOMPARE(consoleLines(tab.console).mid(1),
-             (QStringList{"", "--Cartridge information--", "Description: Super Mario Bros. (World)",
+             (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "",
+                          "--Cartridge information--", "Description: Super Mario Bros. (World)",
                           QString::fromUtf8("Title: スーパーマリオブラザーズ"), "Year: 1985",
                           "Publisher: Nintendo", "PRG Size: 32KB", "CHR Size: 8KB", kRule}));
     QCOMPARE(tab.settings->mmcList->currentText(), QStringLiteral("0"));

@@ -1,5 +1,5 @@
-// The Info button: the three device steps with their failure lines, the
-// lookup of the bank at $E000 in the game database, the report and the
+// The Info button: the reader line, the three device steps with their
+// failure lines, the lookup of the bank at $E000 in the game database, the report and the
 // filling of the settings panel.
 
 #include <QCheckBox>
@@ -33,6 +33,8 @@ struct FakeReader {
 FakeReader reader;
 
 bool fakeFind() { return reader.found; }
+QString fakeReaderPath() { return QStringLiteral("/virtual-reader"); }
+const QString kReaderLine = QStringLiteral("Reader in use: /virtual-reader");
 int fakeInit(bool oldAdapter) {
   reader.oldAdapter = oldAdapter;
   return reader.portInit;
@@ -59,7 +61,7 @@ class IdentificationTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { deviceCalls = {fakeFind, fakeInit, fakeRead, deviceCalls.readAtOffset}; }
+  void initTestCase() { deviceCalls = {fakeFind, fakeInit, fakeRead, deviceCalls.readAtOffset, fakeReaderPath}; }
   void init() {
     reader = FakeReader{};
     tab_ = std::make_unique<MainTab>();
@@ -80,7 +82,7 @@ class IdentificationTest : public QObject {
     QCOMPARE(reader.readAddress, 0xE000u);
     QCOMPARE(reader.oldAdapter, true);
     QCOMPARE(consoleLines(tab_->console).mid(1),
-             (QStringList{"", "--Cartridge information--", "Description: Super Mario Bros. (World)",
+             (QStringList{kReaderLine, "", "--Cartridge information--", "Description: Super Mario Bros. (World)",
                           QString::fromUtf8("Title: スーパーマリオブラザーズ"), "Year: 1985",
                           "Publisher: Nintendo", "PRG Size: 32KB", "CHR Size: 8KB", kRule}));
     Settings* panel = tab_->settings;
@@ -112,11 +114,12 @@ class IdentificationTest : public QObject {
     QFETCH(int, mapper);
     reader.bank.assign(8192, static_cast<uint8_t>(fill));
     tab_->push_info();
-    QCOMPARE(consoleLines(tab_->console).value(3), title);
+    QCOMPARE(consoleLines(tab_->console).value(4), title);
     QCOMPARE(tab_->settings->mapperNumber, mapper);
   }
 
-  // Each failure adds exactly one line, no rule, and leaves the panel alone.
+  // Each failure adds its one line, after the reader line when a reader was
+  // found, no rule, and leaves the panel alone.
   void failures_data() {
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("portInit");
@@ -146,7 +149,8 @@ class IdentificationTest : public QObject {
     tab_->settings->selectMmcType(99);
     tab_->settings->selectPrgSize(524288);
     tab_->push_info();
-    QCOMPARE(consoleLines(tab_->console).mid(1), QStringList{line});
+    const QStringList added = found ? QStringList{kReaderLine, line} : QStringList{line};
+    QCOMPARE(consoleLines(tab_->console).mid(1), added);
     QCOMPARE(tab_->settings->mapperNumber, 99);
     QCOMPARE(tab_->settings->prgSize, 524288);
     QCOMPARE(tab_->settings->mirroring, 0);
@@ -198,7 +202,7 @@ class IdentificationTest : public QObject {
     QVERIFY(rows >= 3);
     forgeCrc(reader.bank, kRow84Key);
     tab_->push_info();
-    QCOMPARE(consoleLines(tab_->console).value(3),
+    QCOMPARE(consoleLines(tab_->console).value(4),
              QStringLiteral("Description: Super Mario Bros. (World)"));
   }
 

@@ -316,6 +316,10 @@
         <translation>信息</translation>
     </message>
     <message>
+        <source>Reader in use: </source>
+        <translation>使用的读卡器：</translation>
+    </message>
+    <message>
         <source>Dump</source>
         <translation>读取</translation>
     </message>

@@ -316,6 +316,10 @@
         <translation>情報</translation>
     </message>
     <message>
+        <source>Reader in use: </source>
+        <translation>使用中のリーダー：</translation>
+    </message>
+    <message>
         <source>Dump</source>
         <translation>ダンプ</translation>
     </message>
