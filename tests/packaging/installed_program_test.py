@@ -101,6 +101,22 @@ class InstalledProgram(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.path("share", "man", "man1", "holvin.1.gz")))
         self.assertTrue(os.path.isfile(self.path("share", "bash-completion", "completions", "holvin")))
 
+    def test_copyright_names_the_licence_of_every_part_it_lists(self):
+        with open(self.path("share", "doc", "holvin", "copyright"), encoding="utf-8") as f:
+            text = f.read()
+        paragraphs = [p for p in text.split("\n\n") if p.strip()]
+        self.assertTrue(paragraphs[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        fields = [dict(re.findall(r"(?m)^(\S[^:]*): ?(.*(?:\n .*)*)", p)) for p in paragraphs[1:]]
+        licences = {f["License"].split("\n")[0] for f in fields if "Files" not in f}
+        for field in (f for f in fields if "Files" in f):
+            with self.subTest(files=field["Files"]):
+                for pattern in field["Files"].split():
+                    self.assertTrue(glob.glob(os.path.join(SOURCE, pattern)), pattern)  # the part still exists
+                for licence in field["License"].split("\n")[0].split(" and "):
+                    self.assertIn(licence, licences)  # with its text
+        self.assertTrue(os.path.isfile(self.path("share", "doc", "holvin", "changelog.gz")))
+
     def test_menu_entry_starts_the_installed_program(self):
         with open(self.path("share", "applications", "holvin.desktop"), encoding="utf-8") as f:
             entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
