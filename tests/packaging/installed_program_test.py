@@ -17,6 +17,7 @@ import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -122,6 +123,12 @@ class InstalledProgram(unittest.TestCase):
             entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
         self.assertTrue(os.path.islink(self.path("bin", entry["Exec"].split()[0])))
         self.assertEqual(entry["Icon"], "holvin")
+        # The command as the menu runs it, found through PATH, opens the window.
+        env = dict(os.environ, PATH=self.path("bin"), QT_QPA_PLATFORM="offscreen", LANG="C")
+        env.pop("LANGUAGE", None), env.pop("LC_ALL", None)
+        command = shutil.which(entry["Exec"].split()[0], path=env["PATH"])
+        lines = run(command, *entry["Exec"].split()[1:], "--check-start", env=env).stdout.splitlines()
+        self.assertEqual(lines[1], "Pages: FC, Update, About")
 
     def test_readme_links_stay_inside_the_installed_documentation(self):
         docs = self.path("share", "doc", "holvin")
