@@ -125,6 +125,14 @@ public:
         fs_->labelPc = pc();
     }
     void markLabel() { fs_->labelPc = pc(); }
+    // `return f(x)` in a function: when the returned value is the result of a
+    // call that is the last instruction of the return expression (no jump
+    // lands after it, no try block is open), the call replaces the frame.
+    void markTailCall(size_t exprStart, int r) {
+        if (!fs_->parent || pc() == 0 || pc() - 1 < exprStart || fs_->labelPc >= pc()) return;
+        Instr &i = fs_->proto->code.back();
+        if (i.op == OP_CALL && i.a0 == r && isTemp(r)) i.op = OP_TAILCALL;
+    }
     int addLiteral(const Value &v) {
         auto &lits = fs_->proto->literals;
         for (size_t k = 0; k < lits.size(); ++k)
@@ -846,6 +854,7 @@ void Compiler::returnStatement(bool isYield) {
     if (isYield) fs_->proto->generator = true;
     int top = fs_->stacktop;
     if (tok() != ';' && tok() != '}' && tok() != TK_EOF && !lex_.newlineBefore) {
+        size_t start = pc();
         Exp e;
         commaExpr(e);
         int r = toAnyReg(e);
@@ -854,6 +863,7 @@ void Compiler::returnStatement(bool isYield) {
             emit(OP_YIELD, dst, r, 1);
         } else {
             if (fs_->traps > 0) emit(OP_POPTRAP, fs_->traps);
+            else markTailCall(start, r);
             emit(OP_RETURN, 1, r);
         }
     } else {
@@ -1812,9 +1822,11 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
     for (int k = 0; k < ndefaults; ++k) p->defaultparams.push_back(p->nparams - ndefaults + k);
     if (varargs) declareLocal(v_->shared->strVargv.s);
     if (lambda) {
+        size_t start = pc();
         Exp body;
         expression(body);
         int r = toAnyReg(body);
+        markTailCall(start, r);
         emit(OP_RETURN, 1, r);
         markLine(endLine());
     } else {

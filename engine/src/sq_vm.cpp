@@ -133,7 +133,7 @@ void SQVM::callOrThrow(const Value &closure, SQInteger nargs, SQInteger stackbas
     call(closure, nargs, stackbase, ret, true);
 }
 
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs);
+static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs, bool tail = false);
 
 // Native call: `this` at stack[stackbase], nargs values including `this`.
 static void callNative(SQVM *v, NativeClosure *nc, const Value &callee, SQInteger stackbase, SQInteger nargs,
@@ -314,12 +314,12 @@ static inline void clearSlots(SQVM *v, SQInteger from, SQInteger to) {
 // Prepares a frame for closure c whose `this` is at stack[stackbase] with
 // nargs values. Generators: stores the new generator at stack[stackbase]
 // and pushes no frame.
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs) {
+static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs, bool tail) {
     FuncProto *p = c->proto;
     SQInteger np = p->nparams;
     SQInteger need = stackbase + p->stacksize + 1;
     if (need > v->stacksize) v->growStack(need);
-    if (v->calls.size() >= kMaxFrames) v->raise("stack overflow");
+    if (!tail && v->calls.size() >= kMaxFrames) v->raise("stack overflow");
     Value *s = v->stack + stackbase;
     if (nargs != np) {
         SQInteger ndef = (SQInteger)p->defaultparams.size();
@@ -346,7 +346,8 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         nargs = np + 1;
     }
     SQInteger ss = p->stacksize;
-    clearSlots(v, stackbase + nargs, stackbase + ss);
+    // a tail call also clears what is left of the frame it replaces
+    clearSlots(v, stackbase + nargs, tail ? std::max(stackbase + ss, v->top) : stackbase + ss);
     s = v->stack + stackbase;
     if (p->generator) {
         Generator *g = generator_new(v->shared);
@@ -357,6 +358,16 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         g->pc = 0;
         g->state = GEN_SUSPENDED;
         s[0] = std::move(gv);
+        return;
+    }
+    if (tail) {
+        // the running frame becomes the callee's: the caller's target, top and
+        // root flag stay, the replaced closure is released last
+        CallInfo &ci = v->calls.back();
+        Value replaced = std::move(ci.callee);
+        ci.callee = Value(c, OT_CLOSURE);
+        ci.ip = p->code.data();
+        v->top = stackbase + ss;
         return;
     }
     CallInfo &ci = v->calls.emplace_back();
@@ -370,6 +381,19 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
     v->top = stackbase + ss;
 }
 
+
+// `return f(...)` with f a script closure that is not a generator: the running
+// frame's open outers close, `this` and the arguments move down to its base and
+// the callee takes the frame over. Kept out of the dispatch loop.
+__attribute__((noinline)) static void tailCall(SQVM *v, int32_t calleeReg, SQInteger nargs) {
+    SQInteger b = v->base;
+    Value callee = v->stack[b + calleeReg];
+    if (v->openOuters && v->openOuters->idx >= b) v->closeOuters(b);
+    for (SQInteger k = 0; k < nargs; ++k) v->stack[b + k] = v->stack[b + calleeReg + 1 + k];
+    Closure *c = callee.c;
+    if (c->env) v->stack[b] = c->env->target;
+    frameSetup(v, c, b, nargs, true);
+}
 
 void SQVM::popFrame() {
     CallInfo &ci = calls.back();
@@ -756,8 +780,15 @@ bool SQVM::run(SQInteger entry) {
             R[i.a0 + 1] = self;
             continue;
         }
-        case OP_CALL:
-        case OP_TAILCALL: {
+        case OP_TAILCALL:
+            if (R[i.a1].type == OT_CLOSURE && !R[i.a1].c->proto->generator) {
+                SAVE();
+                tailCall(this, i.a1, i.a3);
+                RELOAD_FRAME();
+                continue;
+            }
+            [[fallthrough]]; // anything else is called as usual, the return follows
+        case OP_CALL: {
             SAVE();
             Value &fn = R[i.a1];
             SQInteger sb = base + i.a1 + 1;
