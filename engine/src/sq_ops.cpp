@@ -184,6 +184,8 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
     case OT_INSTANCE:
         if (getClassMember(self.ins->cls, key, out, self.ins)) return true;
         if (!raw) {
+            // _get answering "not there" (a thrown null) leaves the methods
+            // every instance has
             Value fn;
             if (getMeta(self, MT_GET, fn)) {
                 Value k = key;
@@ -192,8 +194,6 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
                 } catch (SQThrow &) {
                     if (!lasterror.isNull()) throw;
                 }
-                if (throwMissing) raiseIndex(key);
-                return false;
             }
         }
         break;
