@@ -545,10 +545,14 @@ static SQInteger str_find(HSQUIRRELVM v) {
     String *s = ARG(0).s;
     String *sub = ARG(1).s;
     SQInteger start = NARGS > 2 ? ARG(2).toInt() : 0;
-    if (start < 0 || start > s->len) return ret(v, Value());
+    // the start must lie inside the string (so nothing is found in ""), and
+    // both strings end at their first NUL byte, as C strings do
+    if (start < 0 || start >= s->len) return ret(v, Value());
     const char *base = s->data();
-    for (SQInteger k = start; k + sub->len <= s->len; ++k)
-        if (memcmp(base + k, sub->data(), (size_t)sub->len) == 0) return ret(v, Value::integer(k));
+    SQInteger end = start + (SQInteger)strnlen(base + start, (size_t)(s->len - start));
+    SQInteger n = (SQInteger)strnlen(sub->data(), (size_t)sub->len);
+    for (SQInteger k = start; k + n <= end; ++k)
+        if (memcmp(base + k, sub->data(), (size_t)n) == 0) return ret(v, Value::integer(k));
     return ret(v, Value());
 }
 
