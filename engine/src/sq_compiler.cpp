@@ -13,6 +13,7 @@ struct LocalVar {
     String *name;
     int pos;
     uint32_t startpc;
+    bool listed = true; // recorded for call stacks and getstackinfos
 };
 
 struct LoopScope {
@@ -184,6 +185,10 @@ public:
     void closeLocals(size_t keep) {
         while (fs_->locals.size() > keep) {
             LocalVar &lv = fs_->locals.back();
+            if (!lv.listed) {
+                fs_->locals.pop_back();
+                continue;
+            }
             LocalVarInfo info;
             info.name = Value(lv.name, OT_STRING);
             info.startpc = lv.startpc;
@@ -778,14 +783,18 @@ void Compiler::foreachStatement() {
     Exp c;
     commaExpr(c);
     expect(')');
+    bool containerIsLocal = c.k == E_LOCAL;
     int creg = pushRegAt(top);
     toReg(c, creg);
     fs_->stacktop = creg + 1;
     int kreg = declareLocal(keyName ? keyName : str_new(v_->shared, "@INDEX@"));
     if (!keyName) keep(fs_->locals.back().name);
     declareLocal(valName);
+    // the iterator's state is listed in call stacks and getstackinfos only
+    // when the container is a local variable (a quirk scripts can observe)
     int ireg = declareLocal(str_new(v_->shared, "@ITERATOR@"));
     keep(fs_->locals.back().name);
+    fs_->locals.back().listed = containerIsLocal;
     emit(OP_LOADNULLS, kreg, 3);
     (void)ireg;
     size_t loop = pc();
