@@ -505,28 +505,42 @@ static SQInteger num_tochar(HSQUIRRELVM v) {
 
 static SQInteger str_len(HSQUIRRELVM v) { return ret(v, Value::integer(ARG(0).s->len)); }
 
-static SQInteger str_tointeger(HSQUIRRELVM v) {
-    int base = 10;
-    if (NARGS > 1) base = (int)ARG(1).toInt();
-    const char *s = ARG(0).s->data();
-    char *end;
-    long long r = (base >= 2 && base <= 36) ? strtoll(s, &end, base) : 0;
-    if (base < 2 || base > 36 || end == s) return sq_throwerror(v, "cannot convert the string");
-    if (NARGS < 2) {
-        // decimal text in float notation converts through its value
-        char *fend;
-        double d = strtod(s, &fend);
-        if (fend > end && (*end == '.' || *end == 'e' || *end == 'E')) return ret(v, Value::integer((SQInteger)d));
+// Reads a number from a string as tointeger and tofloat do: text holding a
+// '.' (or an 'e' / 'E' when the base does not use it as a digit) is read as
+// a float, anything else as an integer in `base` (0: the C prefixes, 0x and
+// 0). The text may end in anything after the number, it must not start so.
+static bool readNumber(const char *s, int base, Value &out) {
+    bool isFloat = false;
+    for (const char *e = s; *e; ++e) {
+        if (*e == '.' || (base <= 13 && (*e == 'e' || *e == 'E'))) {
+            isFloat = true;
+            break;
+        }
     }
-    return ret(v, Value::integer(r));
+    char *end;
+    if (isFloat) {
+        double d = strtod(s, &end);
+        if (end == s) return false;
+        out = Value::flt((SQFloat)d);
+    } else {
+        long long r = strtoll(s, &end, base);
+        if (end == s) return false;
+        out = Value::integer((SQInteger)r);
+    }
+    return true;
+}
+
+static SQInteger str_tointeger(HSQUIRRELVM v) {
+    int base = NARGS > 1 ? (int)ARG(1).toInt() : 10;
+    Value n;
+    if (!readNumber(ARG(0).s->data(), base, n)) return sq_throwerror(v, "cannot convert the string");
+    return ret(v, Value::integer(n.type == OT_FLOAT ? (SQInteger)n.f : n.i));
 }
 
 static SQInteger str_tofloat(HSQUIRRELVM v) {
-    const char *s = ARG(0).s->data();
-    char *end;
-    double d = strtod(s, &end);
-    if (end == s) return sq_throwerror(v, "cannot convert the string");
-    return ret(v, Value::flt((SQFloat)d));
+    Value n;
+    if (!readNumber(ARG(0).s->data(), 10, n)) return sq_throwerror(v, "cannot convert the string");
+    return ret(v, Value::flt(n.type == OT_FLOAT ? n.f : (SQFloat)n.i));
 }
 
 static SQInteger str_slice(HSQUIRRELVM v) {
@@ -570,7 +584,7 @@ static SQInteger str_toupper(HSQUIRRELVM v) { return str_case(v, true); }
 static SQInteger arr_append(HSQUIRRELVM v) {
     ss_account(v->shared, 16);
     ARG(0).a->items.push_back(ARG(1));
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_extend(HSQUIRRELVM v) {
@@ -579,7 +593,7 @@ static SQInteger arr_extend(HSQUIRRELVM v) {
     ss_account(v->shared, (SQInteger)src.a->items.size() * 16);
     std::vector<Value> copy = src.a->items;
     for (auto &x : copy) d.push_back(x);
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_pop(HSQUIRRELVM v) {
@@ -602,7 +616,7 @@ static SQInteger arr_insert(HSQUIRRELVM v) {
     if (idx < 0 || idx > (SQInteger)it.size()) return sq_throwerror(v, "index out of range");
     ss_account(v->shared, 16);
     it.insert(it.begin() + idx, ARG(2));
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_remove(HSQUIRRELVM v) {
@@ -621,13 +635,13 @@ static SQInteger arr_resize(HSQUIRRELVM v) {
     Value fill = NARGS > 2 ? ARG(2) : Value();
     ss_account(v->shared, (n - (SQInteger)it.size()) * 16);
     it.resize((size_t)n, fill);
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_reverse(HSQUIRRELVM v) {
     auto &it = ARG(0).a->items;
     std::reverse(it.begin(), it.end());
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_slice(HSQUIRRELVM v) {

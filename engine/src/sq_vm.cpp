@@ -133,7 +133,7 @@ void SQVM::callOrThrow(const Value &closure, SQInteger nargs, SQInteger stackbas
     call(closure, nargs, stackbase, ret, true);
 }
 
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs, bool tail = false);
+template <bool Tail = false> static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs);
 
 // Native call: `this` at stack[stackbase], nargs values including `this`.
 static void callNative(SQVM *v, NativeClosure *nc, const Value &callee, SQInteger stackbase, SQInteger nargs,
@@ -314,12 +314,12 @@ static inline void clearSlots(SQVM *v, SQInteger from, SQInteger to) {
 // Prepares a frame for closure c whose `this` is at stack[stackbase] with
 // nargs values. Generators: stores the new generator at stack[stackbase]
 // and pushes no frame.
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs, bool tail) {
+template <bool Tail> static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs) {
     FuncProto *p = c->proto;
     SQInteger np = p->nparams;
     SQInteger need = stackbase + p->stacksize + 1;
     if (need > v->stacksize) v->growStack(need);
-    if (!tail && v->calls.size() >= kMaxFrames) v->raise("stack overflow");
+    if (!Tail && v->calls.size() >= kMaxFrames) v->raise("stack overflow");
     Value *s = v->stack + stackbase;
     if (nargs != np) {
         SQInteger ndef = (SQInteger)p->defaultparams.size();
@@ -347,7 +347,7 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
     }
     SQInteger ss = p->stacksize;
     // a tail call also clears what is left of the frame it replaces
-    clearSlots(v, stackbase + nargs, tail ? std::max(stackbase + ss, v->top) : stackbase + ss);
+    clearSlots(v, stackbase + nargs, Tail ? std::max(stackbase + ss, v->top) : stackbase + ss);
     s = v->stack + stackbase;
     if (p->generator) {
         Generator *g = generator_new(v->shared);
@@ -360,7 +360,7 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         s[0] = std::move(gv);
         return;
     }
-    if (tail) {
+    if (Tail) {
         // the running frame becomes the callee's: the caller's target, top and
         // root flag stay, the replaced closure is released last
         CallInfo &ci = v->calls.back();
@@ -392,7 +392,7 @@ __attribute__((noinline)) static void tailCall(SQVM *v, int32_t calleeReg, SQInt
     for (SQInteger k = 0; k < nargs; ++k) v->stack[b + k] = v->stack[b + calleeReg + 1 + k];
     Closure *c = callee.c;
     if (c->env) v->stack[b] = c->env->target;
-    frameSetup(v, c, b, nargs, true);
+    frameSetup<true>(v, c, b, nargs);
 }
 
 void SQVM::popFrame() {
