@@ -439,7 +439,9 @@ static SQInteger obj_rawset(HSQUIRRELVM v) {
         if (key.isNull()) return sq_throwerror(v, "null key");
         self.t->newSlot(key, val);
     } else if (self.type == OT_CLASS) {
-        v->newSlot(self, key, val, Value(), false, true);
+        // a class with instances keeps its fields: the write is dropped
+        if (!self.cls->locked || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE)
+            v->newSlot(self, key, val, Value(), false, true);
     } else {
         v->set(self, key, val, true);
     }

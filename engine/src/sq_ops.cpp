@@ -292,8 +292,7 @@ void SQVM::set(const Value &self, const Value &key, const Value &val, bool raw) 
 static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value &val, const Value &attrs, bool bstatic) {
     Table::Node *n = cls->members->find(key);
     bool isMethod = bstatic || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
-    if (cls->locked && !(val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE))
-        v->raise("trying to modify a class that has already been instantiated");
+    if (cls->locked && !isMethod) v->raise("trying to modify a class that has already been instantiated");
     if (val.type == OT_CLOSURE && !val.c->owner) {
         Value cv(cls, OT_CLASS);
         val.c->owner = weakref_get(v->shared, cv);
