@@ -597,12 +597,9 @@ void SQVM::toString(const Value &v, Value &out) {
     case OT_TABLE:
     case OT_USERDATA: {
         Value r;
-        if (metaCall(v, MT_TOSTRING, 0, nullptr, r)) {
-            if (r.type == OT_STRING) {
-                out = r;
-                return;
-            }
-            toString(r, out);
+        // a _tostring that gives anything but a string leaves the usual text
+        if (metaCall(v, MT_TOSTRING, 0, nullptr, r) && r.type == OT_STRING) {
+            out = r;
             return;
         }
     }
@@ -655,7 +652,7 @@ void SQVM::clone(const Value &v, Value &out) {
 }
 
 bool SQVM::instanceOf(const Value &inst, const Value &cls) {
-    if (cls.type != OT_CLASS) raise("cannot apply instanceof between a %s and a %s", type_name(inst.type), type_name(cls.type));
+    if (cls.type != OT_CLASS) raise("cannot apply instanceof between a %s and a %s", type_name(cls.type), type_name(inst.type));
     if (inst.type != OT_INSTANCE) return false;
     for (ClassObj *c = inst.ins->cls; c; c = c->base)
         if (c == cls.cls) return true;
