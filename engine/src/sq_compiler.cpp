@@ -430,6 +430,16 @@ public:
     void breakContinue(bool isBreak);
     void functionStatement();
     void classStatement();
+    void className();
+    // a local of this function or of an enclosing one
+    bool isVariable(String *name) {
+        for (FuncState *fs = fs_; fs; fs = fs->parent) {
+            if (findLocal(fs, name) >= 0) return true;
+            for (auto &o : fs->proto->outers)
+                if (o.name.s == name) return true;
+        }
+        return false;
+    }
     void tryStatement();
     void enumStatement();
     void constStatement();
@@ -969,30 +979,51 @@ void Compiler::classStatement() {
     int top = fs_->stacktop;
     int objReg = pushReg();
     Exp e;
-    // class name: a::b::c or a.b.c, created with <-
+    // class name: a::b::c or a.b.c (or ::a.b, from the root table), created with <-
+    bool rooted = tok() == TK_DOUBLE_COLON;
+    if (rooted)
+        next();
+    else
+        className();
     String *name = expectIdent();
     bool first = true;
     String *last = name;
     while (tok() == '.' || tok() == TK_DOUBLE_COLON) {
         next();
         int k = addLiteral(Value(last, OT_STRING));
-        if (first) {
+        if (first && !rooted) {
             Exp f;
             factorIdentifier(f, last);
             toReg(f, objReg);
             fs_->stacktop = objReg + 1;
-        } else
+        } else {
+            if (first) emit(OP_LOADROOT, objReg);
             emit(OP_GETK, objReg, k, objReg);
+        }
         first = false;
         last = expectIdent();
     }
-    if (first) emit(OP_MOVE, objReg, 0);
+    if (tok() == '(') error("invalid class name");
+    if (first && !rooted && isVariable(name)) error("cannot create a class in a local with the syntax(class <local>)");
+    if (first) emit(rooted ? OP_LOADROOT : OP_MOVE, objReg, 0);
     int keyReg = pushReg();
     emit(OP_LOAD, keyReg, addLiteral(Value(last, OT_STRING)));
     classExpr(e);
     int cr = toAnyReg(e);
     emit(OP_NEWSLOT, 0, keyReg, objReg, cr);
     fs_->stacktop = top;
+}
+
+// What may follow `class` where a name is expected: anything else that starts
+// an expression is not a name.
+void Compiler::className() {
+    switch (tok()) {
+    case TK_IDENTIFIER: return;
+    case TK_THIS: error("cannot create a class in a local with the syntax(class <local>)");
+    case ')': case ']': case '}': case ';': case ',': case ':': case '=': case '.': case '?': case TK_EOF:
+        error("expression expected");
+    default: error("invalid class name");
+    }
 }
 
 void Compiler::enumStatement() {
