@@ -212,7 +212,6 @@ static SQInteger base_seterrorhandler(HSQUIRRELVM v) {
     v->errorhandler = ARG(1);
     return 0;
 }
-static SQInteger base_geterrorhandler(HSQUIRRELVM v) { return ret(v, v->errorhandler); }
 static SQInteger base_setdebughook(HSQUIRRELVM v) {
     v->debughook = ARG(1);
     return 0;
@@ -1028,7 +1027,6 @@ void register_base_lib(SQVM *v) {
     reg_native(v, "getconsttable", base_getconsttable, 1, nullptr);
     reg_native(v, "setconsttable", base_setconsttable, 2, nullptr);
     reg_native(v, "seterrorhandler", base_seterrorhandler, 2, nullptr);
-    reg_native(v, "geterrorhandler", base_geterrorhandler, 1, nullptr);
     reg_native(v, "setdebughook", base_setdebughook, 2, nullptr);
     reg_native(v, "enabledebuginfo", base_enabledebuginfo, 2, nullptr);
     reg_native(v, "callee", base_callee, 1, nullptr);
