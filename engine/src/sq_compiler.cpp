@@ -1415,7 +1415,8 @@ void Compiler::prefixedExpr(Exp &e) {
             break;
         }
         case '[': {
-            if (lex_.newlineBefore) return; // a new statement starting with an array
+            // an index on the next line is refused rather than read as a new statement
+            if (lex_.newlineBefore) error("cannot brake deref/or comma needed after [exp]=exp slot declaration");
             next();
             bool isBase = e.k == E_BASE;
             int o;
@@ -1442,7 +1443,7 @@ void Compiler::prefixedExpr(Exp &e) {
             break;
         }
         case '(': {
-            if (lex_.newlineBefore) return;
+            // a call's arguments may start on the next line
             next();
             int c;
             switch (e.k) {

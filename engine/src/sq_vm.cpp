@@ -311,6 +311,43 @@ static inline void clearSlots(SQVM *v, SQInteger from, SQInteger to) {
     }
 }
 
+// A hook set with setdebughook hears of script calls ('c', line of the
+// function's start) and returns ('r', line of the return; once more for each
+// frame a returned call replaced, and for frames an error unwinds), with the
+// source and the function's name. Hooks are off while it runs; its errors are
+// dropped.
+__attribute__((noinline, cold)) static void debugHook(SQVM *v, int type, FuncProto *p, int line) {
+    if (v->inDebugHook) return;
+    v->inDebugHook = true;
+    Value fn = v->debughook;
+    if (!v->calls.empty()) {
+        CallInfo &ci = v->calls.back();
+        SQInteger t = ci.base + (ci.callee.type == OT_CLOSURE ? ci.callee.c->proto->stacksize : 0);
+        if (t > v->top) {
+            v->ensure(t + 8);
+            v->top = t;
+        }
+    }
+    SQInteger sb = v->top;
+    v->ensure(sb + 8);
+    v->push(v->roottable);
+    v->push(Value::integer(type));
+    v->push(p->source);
+    v->push(Value::integer(line));
+    v->push(p->name);
+    Value r, savedErr = v->lasterror;
+    try {
+        v->call(fn, 5, sb, r, false);
+    } catch (SQThrow &) {
+    }
+    v->lasterror = savedErr;
+    v->settop(sb);
+    v->inDebugHook = false;
+}
+
+// the line a call event reports: where the function's body starts
+static int startLine(const FuncProto *p) { return p->lines.empty() ? 0 : p->lines[0].line; }
+
 // Prepares a frame for closure c whose `this` is at stack[stackbase] with
 // nargs values. Generators: stores the new generator at stack[stackbase]
 // and pushes no frame.
@@ -358,6 +395,11 @@ template <bool Tail> static void frameSetup(SQVM *v, Closure *c, SQInteger stack
         g->pc = 0;
         g->state = GEN_SUSPENDED;
         s[0] = std::move(gv);
+        if (!v->debughook.isNull()) {
+            // creating a generator is a call that returns at once
+            debugHook(v, 'c', p, startLine(p));
+            debugHook(v, 'r', p, startLine(p));
+        }
         return;
     }
     if (Tail) {
@@ -367,7 +409,9 @@ template <bool Tail> static void frameSetup(SQVM *v, Closure *c, SQInteger stack
         Value replaced = std::move(ci.callee);
         ci.callee = Value(c, OT_CLOSURE);
         ci.ip = p->code.data();
+        ci.replaced++;
         v->top = stackbase + ss;
+        if (!v->debughook.isNull()) debugHook(v, 'c', p, startLine(p));
         return;
     }
     CallInfo &ci = v->calls.emplace_back();
@@ -379,6 +423,7 @@ template <bool Tail> static void frameSetup(SQVM *v, Closure *c, SQInteger stack
     ci.prevtop = v->top;
     v->base = stackbase;
     v->top = stackbase + ss;
+    if (!v->debughook.isNull()) debugHook(v, 'c', p, startLine(p));
 }
 
 
@@ -395,7 +440,18 @@ __attribute__((noinline)) static void tailCall(SQVM *v, int32_t calleeReg, SQInt
     frameSetup<true>(v, c, b, nargs);
 }
 
+// the frame on top returns, yields or is unwound: the debug hook hears of it
+__attribute__((noinline, cold)) static void hookReturn(SQVM *v) {
+    CallInfo &ci = v->calls.back();
+    FuncProto *p = ci.callee.c->proto;
+    size_t pc = ci.ip ? (size_t)(ci.ip - p->code.data()) : 0;
+    int line = p->lineAt(pc > 0 ? pc - 1 : 0);
+    Value keep = ci.callee; // the hook may drop the last other reference
+    for (int32_t k = 0; k <= ci.replaced && !v->debughook.isNull(); ++k) debugHook(v, 'r', p, line);
+}
+
 void SQVM::popFrame() {
+    if (!debughook.isNull() && calls.back().callee.type == OT_CLOSURE) hookReturn(this);
     CallInfo &ci = calls.back();
     SQInteger b = ci.base;
     if (openOuters && openOuters->idx >= b) closeOuters(b);
@@ -1025,6 +1081,7 @@ bool SQVM::run(SQInteger entry) {
             }
             bool root = calls.back().root;
             int32_t target = calls.back().target;
+            SAVE();
             popFrame();
             if (root || (SQInteger)calls.size() <= entry) {
                 retval = std::move(ret);
@@ -1220,6 +1277,7 @@ bool SQVM::run(SQInteger entry) {
             calls.back().gen = nullptr;
             bool root = calls.back().root;
             int32_t target = calls.back().target;
+            SAVE();
             popFrame();
             g->release();
             if (root || (SQInteger)calls.size() <= entry) {
@@ -1348,6 +1406,7 @@ void SQVM::resumeGenerator(Generator *g, int32_t, Value &out) {
     g->traps.clear();
     base = nb;
     top = nb + p->stacksize;
+    if (!debughook.isNull()) debugHook(this, 'c', p, g->pc > 0 ? p->lineAt((size_t)g->pc - 1) : startLine(p));
     nativeDepth++;
     try {
         execute((SQInteger)idx, true, true);

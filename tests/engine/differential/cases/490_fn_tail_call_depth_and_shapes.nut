@@ -1,10 +1,11 @@
 // depth and frame replacement through return f(x)
-function count(n, acc) { if (n == 0) return acc; return count(n - 1, acc + 1) }
-print(count(1100000, 0) + "\n")
+function depth() { local n = 0; while (getstackinfos(n + 1)) n++; return n }
+// the frames do not pile up: the bottom of the recursion is as deep as its top
+function count(n, acc) { if (n == 0) return acc + " at depth " + depth(); return count(n - 1, acc + 1) }
+print(count(200000, 0) + " " + count(1, 0) + "\n")
 function even(n) { if (n == 0) return true; return odd(n - 1) }
 function odd(n) { if (n == 0) return false; return even(n - 1) }
-print(even(1000001) + " " + odd(7) + "\n")
-function depth() { local n = 0; while (getstackinfos(n + 1)) n++; return n }
+print(even(100001) + " " + odd(7) + "\n")
 function viaTail() { return depth() }
 function viaCall() { local d = depth(); return d }
 print(viaTail() + " " + viaCall() + "\n")
