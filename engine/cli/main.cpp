@@ -25,7 +25,7 @@ static void print_err(HSQUIRRELVM, const SQChar *fmt, ...) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s FILE.nut\n", argv[0]);
+        fprintf(stderr, "usage: %s FILE.nut [ARGUMENT...]\n", argv[0]);
         return 1;
     }
     HSQUIRRELVM v = sq_open(1024);
@@ -50,8 +50,10 @@ int main(int argc, char **argv) {
         printf("Error [%s]\n", err);
         rc = 254;
     } else {
+        // the words after the file name reach the script as strings in vargv
         sq_pushroottable(v);
-        if (SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQTrue))) {
+        for (int k = 2; k < argc; ++k) sq_pushstring(v, argv[k], -1);
+        if (SQ_SUCCEEDED(sq_call(v, argc - 1, SQTrue, SQTrue))) {
             SQInteger r;
             if (sq_gettype(v, -1) == OT_INTEGER && SQ_SUCCEEDED(sq_getinteger(v, -1, &r))) rc = (int)(r & 0xFF);
         }

@@ -104,7 +104,10 @@ class Gen:
         self.lines.append(line)
 
     def stmt(self):
-        k = self.r.randint(0, 21)
+        k = self.r.randint(0, 44)
+        if k >= 22:
+            self.stmt_more(k)
+            return
         if k <= 3 or not self.ints:
             n = self.name("i")
             self.emit("local %s = %s; print(\"%s=\" + %s + \"\\n\")" % (n, self.int_expr(), n, n))
@@ -190,6 +193,157 @@ class Gen:
             # an uncaught error ends the program with the error report
             if self.r.random() < 0.05:
                 self.emit("local boom = %s" % self.r.choice(["null.field", "[1, 2][%s]" % self.int_expr(2)]))
+
+    def float_expr(self):
+        a = self.r.choice([self.float_lit(), self.int_expr(2), "1.0 / 3", "2.0 / 7", "1e20", "-1e-5", "123456.789"])
+        op = self.r.choice(["+", "-", "*", "/"])
+        b = self.r.choice([self.float_lit(), "3", "0.25", "7.0"])
+        return "(%s %s %s)" % (a, op, b)
+
+    def stmt_more(self, k):
+        """Closures, deeper calls, strings, delegates, classes, generators, exceptions."""
+        r = self.r
+        if k == 22:
+            # a closure keeps its captured local alive and shares it
+            n = self.name("mk")
+            self.emit("function %s(start) { local n = start; return { inc = function(d) { n += d; return n }, "
+                      "get = @() n } }" % n)
+            self.emit('{ local c = %s(%s); c.inc(%s); c.inc(%s); print(c.get() + "\\n") }'
+                      % (n, self.int_expr(2), self.int_expr(2), self.int_expr(2)))
+        elif k == 23:
+            # closures created in a loop, each with its own local
+            self.emit('{ local fs = []; for (local i = 0; i < %d; i++) { local j = i * %s; fs.append(@() j + i) } '
+                      'foreach (f in fs) print(f() + " "); print("\\n") }' % (r.randint(0, 4), self.int_expr(2)))
+        elif k == 24:
+            # recursion through returned calls, sometimes deep
+            n = self.name("rec")
+            self.emit("function %s(n, acc) { if (n <= 0) return acc; return %s(n - 1, acc + (n & 7)) }" % (n, n))
+            self.emit('print(%s(%s, 0) + "\\n")' % (n, r.choice(["10", "1000", "100000", "(%s & 1023)" % self.int_expr(2)])))
+        elif k == 25:
+            # an error several calls deep, caught at the top or in the middle
+            a, b, c = self.name("ea"), self.name("eb"), self.name("ec")
+            err = r.choice(["null.x", "[][1]", "\"s\" - 1", "{}.missing", "throw \"deep\"", "throw %s" % self.int_expr(2),
+                            "throw { code = 3 }", "undefined_name_%d" % r.randint(0, 9)])
+            body = err if err.startswith("throw") else "local v = %s; return v" % err
+            self.emit("function %s(x) { if (x > %s) return x; %s }" % (c, self.int_expr(2), body))
+            self.emit("function %s(x) { local r = %s(x + 1); return r * 2 }" % (b, c))
+            mid = r.random() < 0.5
+            if mid:
+                self.emit('function %s(x) { try { return %s(x) } catch (e) { return typeof e == "table" ? e.code : e } }'
+                          % (a, b))
+            else:
+                self.emit("function %s(x) { return %s(x) }" % (a, b))
+            self.emit('try { print(%s(%s) + "\\n") } catch (e) { print("caught " + (typeof e == "table" ? e.code : e) + "\\n") }'
+                      % (a, self.int_expr(2)))
+        elif k == 26 and self.strs:
+            s = r.choice(self.strs)
+            self.emit('foreach (i, c in %s) print(i + ":" + c + (c >= \'a\' && c <= \'z\' ? "l " : " ")); print("\\n")' % s)
+        elif k == 27:
+            s = self.str_expr()
+            m = r.choice(["find(\"a\")", "find(\",\", 2)", "slice(1)", "slice(-3)", "slice(0, -1)", "tolower()",
+                          "toupper()", "len()", "tostring()", "find(\"\")", "slice(2, 2)"])
+            self.emit('try { local v = (%s).%s; print(typeof v + " " + v + "\\n") } catch (e) { print("caught " + e + "\\n") }'
+                      % (s, m))
+        elif k == 28:
+            self.emit('try { print(%s.tointeger() + " " + %s.tofloat() + "\\n") } catch (e) { print("caught " + e + "\\n") }'
+                      % (r.choice(['"42"', '"-7"', '"0x1F"', '"3.5"', '"1e3"', '"abc"', '" 12"', '"12 "', '""']),
+                         r.choice(['"2.5"', '"-0.125"', '"7"', '"1e-2"', '"x"'])))
+        elif k == 29:
+            # a table delegate with metamethods and plain slots
+            d, t = self.name("del"), self.name("obj")
+            self.emit('local %s = { shared = %s, function _get(k) { if (k == "dyn") return %s; throw null } '
+                      'function _set(k, v) { print("set " + k + "\\n"); } '
+                      'function _tostring() { return "obj" } }' % (d, self.int_expr(2), self.int_expr(2)))
+            self.emit("local %s = { own = 1 }.setdelegate(%s)" % (t, d))
+            self.emit('print(%s.own + " " + %s.shared + " " + %s.dyn + " " + %s.len() + " " + ("shared" in %s) + " " '
+                      '+ %s.rawin("shared") + " " + %s.tostring() + "\\n")' % (t, t, t, t, t, t, t))
+            self.emit('try { %s.nope = 1; print(%s.rawget("own") + "\\n"); %s.rawset("own", 5); print(%s.own + "\\n") } '
+                      'catch (e) { print("caught " + e + "\\n") }' % (t, t, t, t))
+        elif k == 30:
+            # inheritance, base calls, statics, instanceof
+            b, c = self.name("Base"), self.name("Derived")
+            self.emit("class %s { v = 0; static count = %s; constructor(x) { v = x } function get() { return v } "
+                      "function name() { return \"base\" } }" % (b, self.int_expr(2)))
+            self.emit("class %s extends %s { w = 1; constructor(x, y = 2) { base.constructor(x); w = y } "
+                      "function get() { return base.get() * 10 + w } function name() { return \"derived/\" + base.name() } }"
+                      % (c, b))
+            self.emit('{ local o = %s(%s); print(o.get() + " " + o.name() + " " + (o instanceof %s) + " " + %s.count + " " '
+                      '+ (o.getclass() == %s) + " " + ("w" in o) + "\\n") }' % (c, self.int_expr(2), b, c, c))
+        elif k == 31:
+            # metamethods on instances
+            n = self.name("V")
+            self.emit("class %s { x = 0; constructor(a) { x = a } function _add(o) { return %s(x + o.x) } "
+                      "function _sub(o) { return %s(x - o.x) } function _mul(o) { return %s(x * (typeof o == \"integer\" ? o : o.x)) } "
+                      "function _unm() { return %s(-x) } function _call(self, a) { return x + a } "
+                      "function _get(k) { if (k == \"double\") return x * 2; throw null } "
+                      "function _tostring() { return \"%s<\" + x + \">\" } }" % (n, n, n, n, n, n))
+            self.emit('{ local a = %s(%s), b = %s(%s); print((a + b) + " " + (a - b) + " " + (a * 3) + " " + (-a) + " " '
+                      '+ a(%s) + " " + b.double + "\\n") }' % (n, self.int_expr(2), n, self.int_expr(2), self.int_expr(2)))
+        elif k == 32:
+            # generators resumed by hand until they are dead
+            self.emit('{ local g = (function(n) { local i = 0; while (i < n) { yield i * i; i++ } return "end" })(%d); '
+                      'try { for (local k = 0; k < %d; k++) print(resume g + " ") } catch (e) { print("caught " + e) } '
+                      'print(" " + g.getstatus() + "\\n") }' % (r.randint(0, 3), r.randint(1, 6)))
+        elif k == 33:
+            # generator fed into foreach with index, breaking early
+            self.emit('{ local g = (function() { foreach (i, v in [%s]) yield v + i })(); '
+                      'foreach (i, v in g) { if (i > %d) break; print(i + "=" + v + " ") } print("\\n") }'
+                      % (", ".join(self.int_expr(2) for _ in range(r.randint(0, 5))), r.randint(0, 4)))
+        elif k == 34:
+            # exceptions across nested try blocks, rethrown and with loops
+            self.emit('{ local log = ""; for (local i = 0; i < 4; i++) { try { try { if (i %% 2) throw "odd" + i; '
+                      'if (i == %d) break; log += "ok" + i } catch (e) { log += "[" + e + "]"; if (i == 3) throw e } } '
+                      'catch (outer) { log += "{" + outer + "}" } } print(log + "\\n") }' % r.randint(0, 4))
+        elif k == 35:
+            # switch with fall-through and default
+            self.emit('switch (%s) { case 0: print("zero "); case 1: print("one\\n"); break; case %s: print("var\\n"); '
+                      'break; default: print("default\\n") }' % ("(%s & 3)" % self.int_expr(2), self.int_expr(2)))
+        elif k == 36:
+            self.emit('{ local n = %s, steps = 0; do { n = n %% 2 == 0 ? n / 2 : 3 * n + 1; steps++ } '
+                      'while (n > 1 && steps < 50); print(steps + " " + n + "\\n") }' % ("((%s & 255) + 1)" % self.int_expr(2)))
+        elif k == 37:
+            self.emit('print((%s) + " " + (%s).tointeger() + "\\n")' % (self.float_expr(), self.float_expr()))
+        elif k == 38 and (self.tables or self.arrays):
+            # compound assignments on slots and elements
+            if self.tables and (not self.arrays or r.random() < 0.5):
+                t = r.choice(self.tables)
+                self.emit('%s.cnt <- %s; %s.cnt %s= %s; %s.cnt++; ++%s.cnt; print(%s.cnt + "\\n")'
+                          % (t, self.int_expr(2), t, r.choice(["+", "-", "*"]), self.int_expr(2), t, t, t))
+            else:
+                a = r.choice(self.arrays)
+                self.emit('if (%s.len()) { %s[0] %s= %s; %s[%s.len() - 1] -= 1; } foreach (v in %s) print(v + " "); print("\\n")'
+                          % (a, a, r.choice(["+", "*", "-"]), self.int_expr(2), a, a, a))
+        elif k == 39 and self.arrays:
+            a = r.choice(self.arrays)
+            op = r.choice(["%s.insert(0, %s)" % (a, self.int_expr(2)), "%s.len() && %s.remove(0)" % (a, a),
+                           "%s.len() && %s.pop()" % (a, a), "%s.resize(%d, %s)" % (a, r.randint(0, 6), self.int_expr(2)),
+                           "%s.extend([%s, 9])" % (a, self.int_expr(2)), "%s = %s.slice(%d)" % (a, a, r.randint(-2, 2)),
+                           "%s.apply(@(v) v + 1)" % a])
+            self.emit('try { %s; } catch (e) { print("caught " + e + "\\n") } print(%s.len() + " " + '
+                      '(%s.find(%s) == null) + " " + %s.reduce(@(p, c) p + c) + "\\n")'
+                      % (op, a, a, self.int_expr(2), a))
+        elif k == 40:
+            c = self.name("tbl")
+            self.emit('local %s = { a = [1, 2, { b = %s }], s = "x" }; local %s_copy = clone %s; %s_copy.a[2].b = 5; '
+                      '%s_copy.s = "y"; print(%s.a[2].b + " " + %s.s + " " + %s_copy.s + "\\n")'
+                      % (c, self.int_expr(2), c, c, c, c, c, c, c))
+        elif k == 41:
+            g = self.name("g")
+            self.emit('::%s <- %s; function %s_read() { return %s } print(%s_read() + " " + ("%s" in getroottable()) + "\\n")'
+                      % (g, self.int_expr(2), g, g, g, g))
+        elif k == 42:
+            self.emit('{ local f = function(a, b = %s) { return a + b }, g = function(a, ...) { local s = a; '
+                      'foreach (v in vargv) s += v; return s + vargv.len() }; print(f(%s) + " " + f(1, 2) + " " + g(1, 2, 3, %s) '
+                      '+ " " + g(4) + " " + f.getinfos().parameters.len() + "\\n") }'
+                      % (self.int_expr(2), self.int_expr(2), self.int_expr(2)))
+        elif k == 43:
+            self.emit('{ local x = %s, y = %s; print((x <=> y) + " " + (x.tofloat() <=> y) + " " + ("a" <=> "b") + " " + '
+                      '(x == y.tofloat()) + " " + (x > y ? "gt" : "le") + "\\n") }' % (self.int_expr(), self.int_expr()))
+        else:
+            e = r.choice(["E%d" % self.n, "E%d" % (self.n + 1)])
+            self.n += 2
+            self.emit('enum %s { A, B = %s, C } print(%s.A + " " + %s.B + " " + %s.C + "\\n")'
+                      % (e, r.randint(-5, 100), e, e, e))
 
     def program(self, nstmts):
         for _ in range(nstmts):

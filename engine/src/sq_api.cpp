@@ -698,9 +698,11 @@ SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx) {
     SQRESULT r = guarded(v, [&] {
         if (self.type == OT_TABLE)
             self.t->newSlot(key, val);
-        else if (self.type == OT_CLASS)
-            v->newSlot(self, key, val, Value(), false, true);
-        else
+        else if (self.type == OT_CLASS) {
+            // a class with instances keeps its fields: the write is dropped
+            if (!self.cls->locked || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE)
+                v->newSlot(self, key, val, Value(), false, true);
+        } else
             v->set(self, key, val, true);
     });
     v->pop(2);

@@ -212,7 +212,6 @@ static SQInteger base_seterrorhandler(HSQUIRRELVM v) {
     v->errorhandler = ARG(1);
     return 0;
 }
-static SQInteger base_geterrorhandler(HSQUIRRELVM v) { return ret(v, v->errorhandler); }
 static SQInteger base_setdebughook(HSQUIRRELVM v) {
     v->debughook = ARG(1);
     return 0;
@@ -439,7 +438,9 @@ static SQInteger obj_rawset(HSQUIRRELVM v) {
         if (key.isNull()) return sq_throwerror(v, "null key");
         self.t->newSlot(key, val);
     } else if (self.type == OT_CLASS) {
-        v->newSlot(self, key, val, Value(), false, true);
+        // a class with instances keeps its fields: the write is dropped
+        if (!self.cls->locked || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE)
+            v->newSlot(self, key, val, Value(), false, true);
     } else {
         v->set(self, key, val, true);
     }
@@ -505,28 +506,42 @@ static SQInteger num_tochar(HSQUIRRELVM v) {
 
 static SQInteger str_len(HSQUIRRELVM v) { return ret(v, Value::integer(ARG(0).s->len)); }
 
-static SQInteger str_tointeger(HSQUIRRELVM v) {
-    int base = 10;
-    if (NARGS > 1) base = (int)ARG(1).toInt();
-    const char *s = ARG(0).s->data();
-    char *end;
-    long long r = (base >= 2 && base <= 36) ? strtoll(s, &end, base) : 0;
-    if (base < 2 || base > 36 || end == s) return sq_throwerror(v, "cannot convert the string");
-    if (NARGS < 2) {
-        // decimal text in float notation converts through its value
-        char *fend;
-        double d = strtod(s, &fend);
-        if (fend > end && (*end == '.' || *end == 'e' || *end == 'E')) return ret(v, Value::integer((SQInteger)d));
+// Reads a number from a string as tointeger and tofloat do: text holding a
+// '.' (or an 'e' / 'E' when the base does not use it as a digit) is read as
+// a float, anything else as an integer in `base` (0: the C prefixes, 0x and
+// 0). The text may end in anything after the number, it must not start so.
+static bool readNumber(const char *s, int base, Value &out) {
+    bool isFloat = false;
+    for (const char *e = s; *e; ++e) {
+        if (*e == '.' || (base <= 13 && (*e == 'e' || *e == 'E'))) {
+            isFloat = true;
+            break;
+        }
     }
-    return ret(v, Value::integer(r));
+    char *end;
+    if (isFloat) {
+        double d = strtod(s, &end);
+        if (end == s) return false;
+        out = Value::flt((SQFloat)d);
+    } else {
+        long long r = strtoll(s, &end, base);
+        if (end == s) return false;
+        out = Value::integer((SQInteger)r);
+    }
+    return true;
+}
+
+static SQInteger str_tointeger(HSQUIRRELVM v) {
+    int base = NARGS > 1 ? (int)ARG(1).toInt() : 10;
+    Value n;
+    if (!readNumber(ARG(0).s->data(), base, n)) return sq_throwerror(v, "cannot convert the string");
+    return ret(v, Value::integer(n.type == OT_FLOAT ? (SQInteger)n.f : n.i));
 }
 
 static SQInteger str_tofloat(HSQUIRRELVM v) {
-    const char *s = ARG(0).s->data();
-    char *end;
-    double d = strtod(s, &end);
-    if (end == s) return sq_throwerror(v, "cannot convert the string");
-    return ret(v, Value::flt((SQFloat)d));
+    Value n;
+    if (!readNumber(ARG(0).s->data(), 10, n)) return sq_throwerror(v, "cannot convert the string");
+    return ret(v, Value::flt(n.type == OT_FLOAT ? n.f : (SQFloat)n.i));
 }
 
 static SQInteger str_slice(HSQUIRRELVM v) {
@@ -545,10 +560,14 @@ static SQInteger str_find(HSQUIRRELVM v) {
     String *s = ARG(0).s;
     String *sub = ARG(1).s;
     SQInteger start = NARGS > 2 ? ARG(2).toInt() : 0;
-    if (start < 0 || start > s->len) return ret(v, Value());
+    // the start must lie inside the string (so nothing is found in ""), and
+    // both strings end at their first NUL byte, as C strings do
+    if (start < 0 || start >= s->len) return ret(v, Value());
     const char *base = s->data();
-    for (SQInteger k = start; k + sub->len <= s->len; ++k)
-        if (memcmp(base + k, sub->data(), (size_t)sub->len) == 0) return ret(v, Value::integer(k));
+    SQInteger end = start + (SQInteger)strnlen(base + start, (size_t)(s->len - start));
+    SQInteger n = (SQInteger)strnlen(sub->data(), (size_t)sub->len);
+    for (SQInteger k = start; k + n <= end; ++k)
+        if (memcmp(base + k, sub->data(), (size_t)n) == 0) return ret(v, Value::integer(k));
     return ret(v, Value());
 }
 
@@ -566,7 +585,7 @@ static SQInteger str_toupper(HSQUIRRELVM v) { return str_case(v, true); }
 static SQInteger arr_append(HSQUIRRELVM v) {
     ss_account(v->shared, 16);
     ARG(0).a->items.push_back(ARG(1));
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_extend(HSQUIRRELVM v) {
@@ -575,7 +594,7 @@ static SQInteger arr_extend(HSQUIRRELVM v) {
     ss_account(v->shared, (SQInteger)src.a->items.size() * 16);
     std::vector<Value> copy = src.a->items;
     for (auto &x : copy) d.push_back(x);
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_pop(HSQUIRRELVM v) {
@@ -598,7 +617,7 @@ static SQInteger arr_insert(HSQUIRRELVM v) {
     if (idx < 0 || idx > (SQInteger)it.size()) return sq_throwerror(v, "index out of range");
     ss_account(v->shared, 16);
     it.insert(it.begin() + idx, ARG(2));
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_remove(HSQUIRRELVM v) {
@@ -617,13 +636,13 @@ static SQInteger arr_resize(HSQUIRRELVM v) {
     Value fill = NARGS > 2 ? ARG(2) : Value();
     ss_account(v->shared, (n - (SQInteger)it.size()) * 16);
     it.resize((size_t)n, fill);
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_reverse(HSQUIRRELVM v) {
     auto &it = ARG(0).a->items;
     std::reverse(it.begin(), it.end());
-    return ret(v, ARG(0));
+    return 0; // the result is null, not the array
 }
 
 static SQInteger arr_slice(HSQUIRRELVM v) {
@@ -1008,7 +1027,6 @@ void register_base_lib(SQVM *v) {
     reg_native(v, "getconsttable", base_getconsttable, 1, nullptr);
     reg_native(v, "setconsttable", base_setconsttable, 2, nullptr);
     reg_native(v, "seterrorhandler", base_seterrorhandler, 2, nullptr);
-    reg_native(v, "geterrorhandler", base_geterrorhandler, 1, nullptr);
     reg_native(v, "setdebughook", base_setdebughook, 2, nullptr);
     reg_native(v, "enabledebuginfo", base_enabledebuginfo, 2, nullptr);
     reg_native(v, "callee", base_callee, 1, nullptr);

@@ -13,6 +13,7 @@ struct LocalVar {
     String *name;
     int pos;
     uint32_t startpc;
+    bool listed = true; // recorded for call stacks and getstackinfos
 };
 
 struct LoopScope {
@@ -125,6 +126,14 @@ public:
         fs_->labelPc = pc();
     }
     void markLabel() { fs_->labelPc = pc(); }
+    // `return f(x)` in a function: when the returned value is the result of a
+    // call that is the last instruction of the return expression (no jump
+    // lands after it, no try block is open), the call replaces the frame.
+    void markTailCall(size_t exprStart, int r) {
+        if (!fs_->parent || pc() == 0 || pc() - 1 < exprStart || fs_->labelPc >= pc()) return;
+        Instr &i = fs_->proto->code.back();
+        if (i.op == OP_CALL && i.a0 == r && isTemp(r)) i.op = OP_TAILCALL;
+    }
     int addLiteral(const Value &v) {
         auto &lits = fs_->proto->literals;
         for (size_t k = 0; k < lits.size(); ++k)
@@ -176,6 +185,10 @@ public:
     void closeLocals(size_t keep) {
         while (fs_->locals.size() > keep) {
             LocalVar &lv = fs_->locals.back();
+            if (!lv.listed) {
+                fs_->locals.pop_back();
+                continue;
+            }
             LocalVarInfo info;
             info.name = Value(lv.name, OT_STRING);
             info.startpc = lv.startpc;
@@ -417,6 +430,16 @@ public:
     void breakContinue(bool isBreak);
     void functionStatement();
     void classStatement();
+    void className();
+    // a local of this function or of an enclosing one
+    bool isVariable(String *name) {
+        for (FuncState *fs = fs_; fs; fs = fs->parent) {
+            if (findLocal(fs, name) >= 0) return true;
+            for (auto &o : fs->proto->outers)
+                if (o.name.s == name) return true;
+        }
+        return false;
+    }
     void tryStatement();
     void enumStatement();
     void constStatement();
@@ -770,14 +793,18 @@ void Compiler::foreachStatement() {
     Exp c;
     commaExpr(c);
     expect(')');
+    bool containerIsLocal = c.k == E_LOCAL;
     int creg = pushRegAt(top);
     toReg(c, creg);
     fs_->stacktop = creg + 1;
     int kreg = declareLocal(keyName ? keyName : str_new(v_->shared, "@INDEX@"));
     if (!keyName) keep(fs_->locals.back().name);
     declareLocal(valName);
+    // the iterator's state is listed in call stacks and getstackinfos only
+    // when the container is a local variable (a quirk scripts can observe)
     int ireg = declareLocal(str_new(v_->shared, "@ITERATOR@"));
     keep(fs_->locals.back().name);
+    fs_->locals.back().listed = containerIsLocal;
     emit(OP_LOADNULLS, kreg, 3);
     (void)ireg;
     size_t loop = pc();
@@ -846,6 +873,7 @@ void Compiler::returnStatement(bool isYield) {
     if (isYield) fs_->proto->generator = true;
     int top = fs_->stacktop;
     if (tok() != ';' && tok() != '}' && tok() != TK_EOF && !lex_.newlineBefore) {
+        size_t start = pc();
         Exp e;
         commaExpr(e);
         int r = toAnyReg(e);
@@ -854,6 +882,7 @@ void Compiler::returnStatement(bool isYield) {
             emit(OP_YIELD, dst, r, 1);
         } else {
             if (fs_->traps > 0) emit(OP_POPTRAP, fs_->traps);
+            else markTailCall(start, r);
             emit(OP_RETURN, 1, r);
         }
     } else {
@@ -950,30 +979,51 @@ void Compiler::classStatement() {
     int top = fs_->stacktop;
     int objReg = pushReg();
     Exp e;
-    // class name: a::b::c or a.b.c, created with <-
+    // class name: a::b::c or a.b.c (or ::a.b, from the root table), created with <-
+    bool rooted = tok() == TK_DOUBLE_COLON;
+    if (rooted)
+        next();
+    else
+        className();
     String *name = expectIdent();
     bool first = true;
     String *last = name;
     while (tok() == '.' || tok() == TK_DOUBLE_COLON) {
         next();
         int k = addLiteral(Value(last, OT_STRING));
-        if (first) {
+        if (first && !rooted) {
             Exp f;
             factorIdentifier(f, last);
             toReg(f, objReg);
             fs_->stacktop = objReg + 1;
-        } else
+        } else {
+            if (first) emit(OP_LOADROOT, objReg);
             emit(OP_GETK, objReg, k, objReg);
+        }
         first = false;
         last = expectIdent();
     }
-    if (first) emit(OP_MOVE, objReg, 0);
+    if (tok() == '(') error("invalid class name");
+    if (first && !rooted && isVariable(name)) error("cannot create a class in a local with the syntax(class <local>)");
+    if (first) emit(rooted ? OP_LOADROOT : OP_MOVE, objReg, 0);
     int keyReg = pushReg();
     emit(OP_LOAD, keyReg, addLiteral(Value(last, OT_STRING)));
     classExpr(e);
     int cr = toAnyReg(e);
     emit(OP_NEWSLOT, 0, keyReg, objReg, cr);
     fs_->stacktop = top;
+}
+
+// What may follow `class` where a name is expected: anything else that starts
+// an expression is not a name.
+void Compiler::className() {
+    switch (tok()) {
+    case TK_IDENTIFIER: return;
+    case TK_THIS: error("cannot create a class in a local with the syntax(class <local>)");
+    case ')': case ']': case '}': case ';': case ',': case ':': case '=': case '.': case '?': case TK_EOF:
+        error("expression expected");
+    default: error("invalid class name");
+    }
 }
 
 void Compiler::enumStatement() {
@@ -1365,7 +1415,8 @@ void Compiler::prefixedExpr(Exp &e) {
             break;
         }
         case '[': {
-            if (lex_.newlineBefore) return; // a new statement starting with an array
+            // an index on the next line is refused rather than read as a new statement
+            if (lex_.newlineBefore) error("cannot brake deref/or comma needed after [exp]=exp slot declaration");
             next();
             bool isBase = e.k == E_BASE;
             int o;
@@ -1392,7 +1443,7 @@ void Compiler::prefixedExpr(Exp &e) {
             break;
         }
         case '(': {
-            if (lex_.newlineBefore) return;
+            // a call's arguments may start on the next line
             next();
             int c;
             switch (e.k) {
@@ -1812,9 +1863,11 @@ int Compiler::compileFunction(String *name, bool lambda, int &ndefaults, int &fi
     for (int k = 0; k < ndefaults; ++k) p->defaultparams.push_back(p->nparams - ndefaults + k);
     if (varargs) declareLocal(v_->shared->strVargv.s);
     if (lambda) {
+        size_t start = pc();
         Exp body;
         expression(body);
         int r = toAnyReg(body);
+        markTailCall(start, r);
         emit(OP_RETURN, 1, r);
         markLine(endLine());
     } else {

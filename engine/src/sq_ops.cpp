@@ -184,6 +184,8 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
     case OT_INSTANCE:
         if (getClassMember(self.ins->cls, key, out, self.ins)) return true;
         if (!raw) {
+            // _get answering "not there" (a thrown null) leaves the methods
+            // every instance has
             Value fn;
             if (getMeta(self, MT_GET, fn)) {
                 Value k = key;
@@ -192,8 +194,6 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
                 } catch (SQThrow &) {
                     if (!lasterror.isNull()) throw;
                 }
-                if (throwMissing) raiseIndex(key);
-                return false;
             }
         }
         break;
@@ -292,8 +292,7 @@ void SQVM::set(const Value &self, const Value &key, const Value &val, bool raw) 
 static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value &val, const Value &attrs, bool bstatic) {
     Table::Node *n = cls->members->find(key);
     bool isMethod = bstatic || val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE;
-    if (cls->locked && !(val.type == OT_CLOSURE || val.type == OT_NATIVECLOSURE))
-        v->raise("trying to modify a class that has already been instantiated");
+    if (cls->locked && !isMethod) v->raise("trying to modify a class that has already been instantiated");
     if (val.type == OT_CLOSURE && !val.c->owner) {
         Value cv(cls, OT_CLASS);
         val.c->owner = weakref_get(v->shared, cv);
@@ -598,12 +597,9 @@ void SQVM::toString(const Value &v, Value &out) {
     case OT_TABLE:
     case OT_USERDATA: {
         Value r;
-        if (metaCall(v, MT_TOSTRING, 0, nullptr, r)) {
-            if (r.type == OT_STRING) {
-                out = r;
-                return;
-            }
-            toString(r, out);
+        // a _tostring that gives anything but a string leaves the usual text
+        if (metaCall(v, MT_TOSTRING, 0, nullptr, r) && r.type == OT_STRING) {
+            out = r;
             return;
         }
     }
@@ -656,7 +652,7 @@ void SQVM::clone(const Value &v, Value &out) {
 }
 
 bool SQVM::instanceOf(const Value &inst, const Value &cls) {
-    if (cls.type != OT_CLASS) raise("cannot apply instanceof between a %s and a %s", type_name(inst.type), type_name(cls.type));
+    if (cls.type != OT_CLASS) raise("cannot apply instanceof between a %s and a %s", type_name(cls.type), type_name(inst.type));
     if (inst.type != OT_INSTANCE) return false;
     for (ClassObj *c = inst.ins->cls; c; c = c->base)
         if (c == cls.cls) return true;

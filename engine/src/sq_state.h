@@ -41,6 +41,7 @@ struct CallInfo {
     bool native = false;
     Generator *gen = nullptr; // generator being resumed in this frame
     int32_t ntraps = 0;
+    int32_t replaced = 0;     // frames returned calls replaced in this one
 };
 
 struct Trap {
@@ -66,6 +67,7 @@ struct SQVM : Obj {
     Value lasterror;
     Value errorhandler;
     Value debughook;
+    bool inDebugHook = false;
     SQUserPointer foreign = nullptr;
     SQInteger state = SQ_VMSTATE_IDLE;
     int nativeDepth = 0;     // nested execute()/native invocations on the C stack

@@ -133,7 +133,7 @@ void SQVM::callOrThrow(const Value &closure, SQInteger nargs, SQInteger stackbas
     call(closure, nargs, stackbase, ret, true);
 }
 
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs);
+template <bool Tail = false> static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs);
 
 // Native call: `this` at stack[stackbase], nargs values including `this`.
 static void callNative(SQVM *v, NativeClosure *nc, const Value &callee, SQInteger stackbase, SQInteger nargs,
@@ -311,15 +311,52 @@ static inline void clearSlots(SQVM *v, SQInteger from, SQInteger to) {
     }
 }
 
+// A hook set with setdebughook hears of script calls ('c', line of the
+// function's start) and returns ('r', line of the return; once more for each
+// frame a returned call replaced, and for frames an error unwinds), with the
+// source and the function's name. Hooks are off while it runs; its errors are
+// dropped.
+__attribute__((noinline, cold)) static void debugHook(SQVM *v, int type, FuncProto *p, int line) {
+    if (v->inDebugHook) return;
+    v->inDebugHook = true;
+    Value fn = v->debughook;
+    if (!v->calls.empty()) {
+        CallInfo &ci = v->calls.back();
+        SQInteger t = ci.base + (ci.callee.type == OT_CLOSURE ? ci.callee.c->proto->stacksize : 0);
+        if (t > v->top) {
+            v->ensure(t + 8);
+            v->top = t;
+        }
+    }
+    SQInteger sb = v->top;
+    v->ensure(sb + 8);
+    v->push(v->roottable);
+    v->push(Value::integer(type));
+    v->push(p->source);
+    v->push(Value::integer(line));
+    v->push(p->name);
+    Value r, savedErr = v->lasterror;
+    try {
+        v->call(fn, 5, sb, r, false);
+    } catch (SQThrow &) {
+    }
+    v->lasterror = savedErr;
+    v->settop(sb);
+    v->inDebugHook = false;
+}
+
+// the line a call event reports: where the function's body starts
+static int startLine(const FuncProto *p) { return p->lines.empty() ? 0 : p->lines[0].line; }
+
 // Prepares a frame for closure c whose `this` is at stack[stackbase] with
 // nargs values. Generators: stores the new generator at stack[stackbase]
 // and pushes no frame.
-static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs) {
+template <bool Tail> static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs) {
     FuncProto *p = c->proto;
     SQInteger np = p->nparams;
     SQInteger need = stackbase + p->stacksize + 1;
     if (need > v->stacksize) v->growStack(need);
-    if (v->calls.size() >= kMaxFrames) v->raise("stack overflow");
+    if (!Tail && v->calls.size() >= kMaxFrames) v->raise("stack overflow");
     Value *s = v->stack + stackbase;
     if (nargs != np) {
         SQInteger ndef = (SQInteger)p->defaultparams.size();
@@ -346,7 +383,8 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         nargs = np + 1;
     }
     SQInteger ss = p->stacksize;
-    clearSlots(v, stackbase + nargs, stackbase + ss);
+    // a tail call also clears what is left of the frame it replaces
+    clearSlots(v, stackbase + nargs, Tail ? std::max(stackbase + ss, v->top) : stackbase + ss);
     s = v->stack + stackbase;
     if (p->generator) {
         Generator *g = generator_new(v->shared);
@@ -357,6 +395,23 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
         g->pc = 0;
         g->state = GEN_SUSPENDED;
         s[0] = std::move(gv);
+        if (!v->debughook.isNull()) {
+            // creating a generator is a call that returns at once
+            debugHook(v, 'c', p, startLine(p));
+            debugHook(v, 'r', p, startLine(p));
+        }
+        return;
+    }
+    if (Tail) {
+        // the running frame becomes the callee's: the caller's target, top and
+        // root flag stay, the replaced closure is released last
+        CallInfo &ci = v->calls.back();
+        Value replaced = std::move(ci.callee);
+        ci.callee = Value(c, OT_CLOSURE);
+        ci.ip = p->code.data();
+        ci.replaced++;
+        v->top = stackbase + ss;
+        if (!v->debughook.isNull()) debugHook(v, 'c', p, startLine(p));
         return;
     }
     CallInfo &ci = v->calls.emplace_back();
@@ -368,10 +423,35 @@ static void frameSetup(SQVM *v, Closure *c, SQInteger stackbase, SQInteger nargs
     ci.prevtop = v->top;
     v->base = stackbase;
     v->top = stackbase + ss;
+    if (!v->debughook.isNull()) debugHook(v, 'c', p, startLine(p));
 }
 
 
+// `return f(...)` with f a script closure that is not a generator: the running
+// frame's open outers close, `this` and the arguments move down to its base and
+// the callee takes the frame over. Kept out of the dispatch loop.
+__attribute__((noinline)) static void tailCall(SQVM *v, int32_t calleeReg, SQInteger nargs) {
+    SQInteger b = v->base;
+    Value callee = v->stack[b + calleeReg];
+    if (v->openOuters && v->openOuters->idx >= b) v->closeOuters(b);
+    for (SQInteger k = 0; k < nargs; ++k) v->stack[b + k] = v->stack[b + calleeReg + 1 + k];
+    Closure *c = callee.c;
+    if (c->env) v->stack[b] = c->env->target;
+    frameSetup<true>(v, c, b, nargs);
+}
+
+// the frame on top returns, yields or is unwound: the debug hook hears of it
+__attribute__((noinline, cold)) static void hookReturn(SQVM *v) {
+    CallInfo &ci = v->calls.back();
+    FuncProto *p = ci.callee.c->proto;
+    size_t pc = ci.ip ? (size_t)(ci.ip - p->code.data()) : 0;
+    int line = p->lineAt(pc > 0 ? pc - 1 : 0);
+    Value keep = ci.callee; // the hook may drop the last other reference
+    for (int32_t k = 0; k <= ci.replaced && !v->debughook.isNull(); ++k) debugHook(v, 'r', p, line);
+}
+
 void SQVM::popFrame() {
+    if (!debughook.isNull() && calls.back().callee.type == OT_CLOSURE) hookReturn(this);
     CallInfo &ci = calls.back();
     SQInteger b = ci.base;
     if (openOuters && openOuters->idx >= b) closeOuters(b);
@@ -756,8 +836,15 @@ bool SQVM::run(SQInteger entry) {
             R[i.a0 + 1] = self;
             continue;
         }
-        case OP_CALL:
-        case OP_TAILCALL: {
+        case OP_TAILCALL:
+            if (R[i.a1].type == OT_CLOSURE && !R[i.a1].c->proto->generator) {
+                SAVE();
+                tailCall(this, i.a1, i.a3);
+                RELOAD_FRAME();
+                continue;
+            }
+            [[fallthrough]]; // anything else is called as usual, the return follows
+        case OP_CALL: {
             SAVE();
             Value &fn = R[i.a1];
             SQInteger sb = base + i.a1 + 1;
@@ -994,6 +1081,7 @@ bool SQVM::run(SQInteger entry) {
             }
             bool root = calls.back().root;
             int32_t target = calls.back().target;
+            SAVE();
             popFrame();
             if (root || (SQInteger)calls.size() <= entry) {
                 retval = std::move(ret);
@@ -1189,6 +1277,7 @@ bool SQVM::run(SQInteger entry) {
             calls.back().gen = nullptr;
             bool root = calls.back().root;
             int32_t target = calls.back().target;
+            SAVE();
             popFrame();
             g->release();
             if (root || (SQInteger)calls.size() <= entry) {
@@ -1317,6 +1406,7 @@ void SQVM::resumeGenerator(Generator *g, int32_t, Value &out) {
     g->traps.clear();
     base = nb;
     top = nb + p->stacksize;
+    if (!debughook.isNull()) debugHook(this, 'c', p, g->pc > 0 ? p->lineAt((size_t)g->pc - 1) : startLine(p));
     nativeDepth++;
     try {
         execute((SQInteger)idx, true, true);

@@ -1,0 +1,7 @@
+print("".find("") + "\n")
+print("ab".find("", 2) + "\n")
+print("ab".find("", 1) + "\n")
+print("a\x00bc".find("b") + "\n")
+print("abc".find("b\x00zz") + "\n")
+print("abcabc".find("c", 3) + "\n")
+print("".find("x") + "\n")
