@@ -7,9 +7,11 @@
 //
 // Not compared, and counted in the test's output: CPU bytes where the
 // simulated board drives nothing (the reader shows open bus there; FCEUX's
-// Lua read gives its own idea of it), and the samples before the register
-// set-up, where the power-on states differ by design (docs/virtual-reader.md
-// lists both).
+// Lua read gives its own idea of it), the samples before the register
+// set-up, where the power-on states differ by design, and the sample points
+// a row leaves out with its reason (docs/virtual-reader.md lists them all,
+// and the parts of boards where FCEUX simplifies, which rows keep their
+// random writes away from).
 //
 // HOLVIN_ORACLE_KEEP=1 keeps each row's image, Lua script and FCEUX samples
 // in its holvin-oracle.* directory for a closer look.
