@@ -63,8 +63,8 @@ struct ValueMask {
 // Sample points a row leaves out of the comparison, and why: a part of the
 // board where FCEUX simplifies (the reason also in docs/virtual-reader.md).
 // Left-out points are counted in the test's output, never skipped silently;
-// the simulated board does not read them (such reads may have side effects
-// that FCEUX's Lua reads lack).
+// neither side reads them (a read there may move the board differently on
+// the two).
 struct NotCompared {
   bool ppu = false;
   Range addresses;
@@ -109,7 +109,6 @@ struct BoardRow {
 };
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& row) { return out << row.name; }
-
 
 // The MMC2/MMC4 latches: the PPU reads that flip them (FD, then FE; latch
 // 0, then latch 1; the MMC2's latch 0 only at $0FD8/$0FE8).
