@@ -286,7 +286,8 @@ const BoardRow kBoards[] = {
     // not follow the enable bit at $C000 as the chip does (kept on).
     {"Namco175_210_1", 210, 1, 256, 128, true, false, Registers::None, namco175340(1), {{0x8000, 0xF7FF}}, 0, 0,
      {{0xF800, 0xC000, 0xFF, 0x01}},
-     {0x6000, 0x67FF}, {}, {{false, {0x6800, 0x7FFF}, "FCEUX keeps 8 KiB of Namco 175 RAM where the chip has 2 KiB seen four times"}}},
+     {0x6000, 0x67FF}, {},
+     {{false, {0x6800, 0x7FFF}, "FCEUX keeps 8 KiB of Namco 175 RAM where the chip has 2 KiB seen four times"}}},
     {"Namco340_210_2", 210, 2, 256, 128, false, false, Registers::None, namco175340(0)},
     {"Namco175_210_either", 210, 0, 128, 128, true, false, Registers::None, namco175340(1), {{0x8000, 0xF7FF}}},
     // FCEUX also takes the latch from writes to $8000-$FFFF.
@@ -359,7 +360,10 @@ const BoardRow kBoards[] = {
     // also stores them in the MMC3's RAM below; FCEUX does not.
     {"GA23C", 45, 0, 2048, 1024, false, false, Registers::Mmc3,
      {{0x6000, 0}, {0x6000, 0}, {0x6000, 0x0F}, {0x6000, 0}}, {{0x6000, 0x6000}, kRegisters}, 0, 0, {}, kNoRam, {},
-     {{false, {0x6000, 0x6000}, "writes to $6000 reach the GA23C's registers and, on the simulated board, the MMC3's RAM; FCEUX's RAM does not take them"}}},
+     {{false,
+       {0x6000, 0x6000},
+       "writes to $6000 reach the GA23C's registers and, on the simulated board, the MMC3's RAM; FCEUX's RAM does "
+       "not take them"}}},
     {"HiK300", 212, 0, 128, 64, false, false, Registers::Latch},
     // FCEUX takes every write to $4100-$7FFF with A8 clear as a data write;
     // the ASIC decodes $C101 ($4100 index, $4101 data). The writes keep A8.
