@@ -40,8 +40,9 @@ bool Mmc5Board::cpuDrives(uint16_t address) const {
   if (address >= 0x5C00 && address < 0x6000) return exramMode_ >= 2;
   if (address == 0x5205 || address == 0x5206) return true;
   if (address < 0x6000) return false;
-  const bool rom = address >= 0x8000 && (slotBank((address - 0x6000) >> 13) & 0x80);
-  return rom || hasRam_;
+  const uint8_t bank = slotBank((address - 0x6000) >> 13);
+  const bool rom = address >= 0x8000 && (bank & 0x80);
+  return rom || ramAnswers(bank);
 }
 
 uint8_t Mmc5Board::cpuRead(uint16_t address) {
@@ -52,7 +53,7 @@ uint8_t Mmc5Board::cpuRead(uint16_t address) {
   const uint8_t bank = slotBank((address - 0x6000) >> 13);
   if (address >= 0x8000 && (bank & 0x80)) return RomBoard::cpuRead(address);
   std::vector<uint8_t>& ram = prgRam();
-  return ram.empty() ? 0xFF : ram[ramOffset(bank, address) % ram.size()];
+  return ramAnswers(bank) ? ram[ramOffset(bank, address) % ram.size()] : 0xFF;
 }
 
 void Mmc5Board::cpuWrite(uint16_t address, uint8_t value) {
@@ -66,7 +67,7 @@ void Mmc5Board::cpuWrite(uint16_t address, uint8_t value) {
   if (address >= 0x6000) {
     const uint8_t bank = slotBank((address - 0x6000) >> 13);
     std::vector<uint8_t>& ram = prgRam();
-    if ((address < 0x8000 || !(bank & 0x80)) && !ram.empty() && ramWritesAllowed())
+    if ((address < 0x8000 || !(bank & 0x80)) && ramAnswers(bank) && ramWritesAllowed())
       ram[ramOffset(bank, address) % ram.size()] = value;
     return;
   }

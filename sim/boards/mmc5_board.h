@@ -9,7 +9,8 @@
 //  $5102/$5103  PRG RAM writes are allowed only while they hold 2 and 1
 //  $5104  ExRAM mode: 2 CPU read/write, 3 CPU read-only, 0-1 the PPU's
 //         (CPU writes store 0 outside rendering, reads are open bus)
-//  $5113  the 8 KiB PRG RAM bank at $6000 (bits 0-2)
+//  $5113  the 8 KiB PRG RAM bank at $6000 (bits 0-2: bit 2 picks one of
+//         two RAM chips, bits 0-1 the bank inside it)
 //  $5114-$5116  PRG banks, bit 7 set ROM, clear RAM (bits 0-2 the RAM
 //         bank); $5117 always ROM. Bank numbers count 8 KiB (7 bits); a
 //         16 KiB window ignores bit 0, the 32 KiB window bits 0-1.
@@ -18,8 +19,9 @@
 //         it is written). Outside rendering the PPU sees the set written
 //         last; set B covers $0000-$0FFF and again $1000-$1FFF.
 //  $5205/$5206  8x8 multiplier: reads give the 16-bit product
-// PRG RAM: 8 KiB (EKROM) when the image has a battery, its bank number
-// wrapping. Power-on: PRG mode 3 with $5117 = $FF (the last bank at
+// PRG RAM: 8 KiB (EKROM) when the image has a battery, in the first RAM
+// chip: banks 0-3 all show it, banks 4-7 select the missing second chip
+// (open bus, writes lost). Power-on: PRG mode 3 with $5117 = $FF (the last bank at
 // $E000), everything else 0. Largest: 1 MiB PRG, 1 MiB CHR.
 
 #include "sim/boards/rom_board.h"
@@ -47,6 +49,8 @@ class Mmc5Board : public RomBoard {
   uint8_t slotBank(unsigned slot) const;
   bool ramWritesAllowed() const { return protect1_ == 2 && protect2_ == 1; }
   size_t ramOffset(uint8_t bank, uint16_t address) const;
+  // Whether RAM bank `bank` ($5113-$5116 value) is on a chip the board has.
+  bool ramAnswers(uint8_t bank) const { return hasRam_ && !(bank & 0x04); }
 
   bool hasRam_;
   uint8_t prgMode_ = 3, chrMode_ = 0, protect1_ = 0, protect2_ = 0, exramMode_ = 0;

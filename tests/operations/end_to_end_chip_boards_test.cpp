@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "operations/famicom_thread.h"
+#include "tests/operations/fceux_replay.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
 #include "tests/operations/worker_request.h"
@@ -31,6 +32,9 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
   }
   return image;
 }
+
+// Mapper numbers FCEUX 2.6.5 has no board for: their dumps are not replayed.
+bool fceuxHasBoard(int mapper) { return mapper != 179; }
 
 // These boards set their own mirroring; the request asks for horizontal.
 void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram) {
@@ -147,7 +151,9 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
   const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 7 + prg + chr));
   VirtualReader reader;
   QString error;
-  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {}, QByteArray(), &error), qPrintable(error));
+  const QString commandLog = inReader(reader, "commands.log");
+  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {"--log=" + commandLog}, QByteArray(), &error),
+           qPrintable(error));
 
   FamicomThread worker;
   request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0);
@@ -165,6 +171,12 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
            qPrintable(lines.join(" | ")));
   const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+
+  // FCEUX, an independent emulator, replays the reader's log of this run and
+  // reads the same bytes through its own board.
+  if (!fceuxHasBoard(mapper)) return;
+  const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
+  QVERIFY2(replay.isEmpty(), qPrintable(replay));
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {

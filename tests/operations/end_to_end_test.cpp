@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "operations/famicom_thread.h"
+#include "tests/operations/fceux_replay.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
 #include "tests/operations/worker_request.h"
@@ -96,13 +97,8 @@ void EndToEndTest::dumpGivesTheImageBack() {
 
   // FCEUX, an independent emulator, replays the reader's log of this run and
   // reads the same bytes through its own board.
-  QProcess replay;
-  replay.setProcessChannelMode(QProcess::MergedChannels);
-  replay.start(HOLVIN_REPLAY_DUMP, {commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes")});
-  QVERIFY(replay.waitForFinished(400000));
-  const QString replayed = QString::fromLocal8Bit(replay.readAll());
-  QVERIFY2(replay.exitStatus() == QProcess::NormalExit && replay.exitCode() == 0, qPrintable(replayed));
-  QVERIFY2(replayed.contains(" agree"), qPrintable(replayed));
+  const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
+  QVERIFY2(replay.isEmpty(), qPrintable(replay));
 }
 
 void EndToEndTest::batteryRamRoundTrips_data() {

@@ -7,9 +7,11 @@
 //
 // Not compared, and counted in the test's output: CPU bytes where the
 // simulated board drives nothing (the reader shows open bus there; FCEUX's
-// Lua read gives its own idea of it), and the samples before the register
-// set-up, where the power-on states differ by design (docs/virtual-reader.md
-// lists both).
+// Lua read gives its own idea of it), the samples before the register
+// set-up, where the power-on states differ by design, and the sample points
+// a row leaves out with its reason (docs/virtual-reader.md lists them all,
+// and the parts of boards where FCEUX simplifies, which rows keep their
+// random writes away from).
 //
 // HOLVIN_ORACLE_KEEP=1 keeps each row's image, Lua script and FCEUX samples
 // in its holvin-oracle.* directory for a closer look.
@@ -34,6 +36,44 @@ using sim::InesImage;
 
 enum class Registers { None, Latch, Mmc1, Mmc3, Unrom512 };
 
+// An address range, first to last; empty when last is 0.
+struct Range {
+  uint16_t first = 0;
+  uint16_t last = 0;
+  bool empty() const { return last == 0; }
+  bool contains(uint16_t address) const { return !empty() && address >= first && address <= last; }
+};
+
+// One CPU write of a row's set-up.
+struct Write {
+  uint16_t address;
+  uint8_t value;
+};
+
+// Random writes whose address & decode == match keep only the value bits
+// `keep`, and take the bits
+// `set`.
+struct ValueMask {
+  uint16_t decode;
+  uint16_t match;
+  uint8_t keep;
+  uint8_t set = 0;
+};
+
+// Sample points a row leaves out of the comparison, and why: a part of the
+// board where FCEUX simplifies (the reason also in docs/virtual-reader.md).
+// Left-out points are counted in the test's output, never skipped silently;
+// neither side reads them (a read there may move the board differently on
+// the two).
+struct NotCompared {
+  bool ppu = false;
+  Range addresses;
+  const char* why = nullptr;
+};
+
+// A board and variant. The first eight fields are all most rows need; the
+// rest describe boards whose registers lie beyond $8000-$FFFF, whose RAM is
+// elsewhere or needs enabling, or that watch the PPU's reads.
 struct BoardRow {
   const char* name;
   unsigned mapper;
@@ -42,10 +82,121 @@ struct BoardRow {
   size_t chrKiB;       // 0: CHR RAM
   bool battery;
   bool flash;          // BoardOptions::flash
-  Registers registers;
+  Registers registers; // the set-up of the first boards; new rows list theirs in setUp
+  // Writes that put every register into a known state (after `registers`'
+  // set-up) and enable the PRG RAM, before the RAMs are filled.
+  std::vector<Write> setUp = {};
+  // Where the random writes go, each range as likely as the others; empty:
+  // $8000-$FFFF.
+  std::vector<Range> writes = {};
+  // Address bits every random write clears and sets, and values masked by
+  // address: where FCEUX decodes an address line or a value bit that the
+  // board does not (or the other way round), the writes stay where both
+  // agree on what the board is. The row's comment says why.
+  uint16_t addressClear = 0;
+  uint16_t addressSet = 0;
+  std::vector<ValueMask> valueMasks = {};
+  // The PRG RAM, filled and written at random when the board answers its
+  // first address after the set-up; empty: none.
+  Range ram = {0x6000, 0x7FFF};
+  // PPU addresses the console reads now and then (Step::Kind::PpuRead),
+  // each as likely; empty: none.
+  std::vector<uint16_t> ppuReads = {};
+  std::vector<NotCompared> notCompared = {};
+  // A NES 2.0 header even without a submapper, so that FCEUX sizes the
+  // PRG RAM from it.
+  bool nes2 = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& row) { return out << row.name; }
+
+// The MMC2/MMC4 latches: the PPU reads that flip them (FD, then FE; latch
+// 0, then latch 1; the MMC2's latch 0 only at $0FD8/$0FE8).
+const std::vector<uint16_t> kMmc2Latches = {0x0FD8, 0x0FE8, 0x1FD8, 0x1FDB, 0x1FDF, 0x1FE8, 0x1FEA, 0x1FEF};
+const std::vector<uint16_t> kMmc4Latches = {0x0FD8, 0x0FDC, 0x0FE9, 0x0FEF, 0x1FD9, 0x1FDF, 0x1FE8, 0x1FEB};
+const char* const kLatchReads =
+    "FCEUX flips the latches on PPU reads anywhere in $xFD0-$xFDF/$xFE0-$xFEF, the chips at $xFD8-$xFDF/$xFE8-$xFEF "
+    "(MMC2 latch 0: $0FD8/$0FE8 alone); neither side samples there, the latches move through the program's reads";
+
+constexpr Range kRegisters = {0x8000, 0xFFFF};
+constexpr Range kNoRam = {};
+// The MMC5's registers but CHR set B ($5128-$512B).
+const std::vector<Range> kMmc5Registers = {{0x5100, 0x5107}, {0x5113, 0x5117}, {0x5120, 0x5127},
+                                           {0x5130, 0x5130}, {0x5C00, 0x5FFF}, kRegisters};
+// The VRC2's registers without the $9000 group.
+const std::vector<Range> kVrc2Registers = {{0x8000, 0x8FFF}, {0xA000, 0xFFFF}};
+
+// Set-up helpers: the writes that load the banks of a bank-select/bank-data
+// pair, of the VRC and Bandai register files, ...
+std::vector<Write> selectData(uint16_t select, std::initializer_list<uint8_t> banks, uint8_t selectBits = 0) {
+  std::vector<Write> writes;
+  uint8_t r = 0;
+  for (uint8_t bank : banks) {
+    writes.push_back({select, uint8_t(selectBits | r++)});
+    writes.push_back({uint16_t(select + 1), bank});
+  }
+  return writes;
+}
+
+// Every register of every VRC wiring to 0: the register addresses of all
+// wirings, A0-A3 and A6-A7 (IRQ group $F000 left alone).
+std::vector<Write> vrcZero() {
+  std::vector<Write> writes;
+  for (uint16_t group = 0x8000; group <= 0xE000; group = uint16_t(group + 0x1000))
+    for (uint16_t offset : {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x40, 0x80, 0xC0})
+      writes.push_back({uint16_t(group | offset), 0});
+  return writes;
+}
+
+std::vector<Write> namco175340(uint8_t ram) {
+  std::vector<Write> writes;
+  for (uint8_t r = 0; r < 8; ++r) writes.push_back({uint16_t(0x8000 + r * 0x800), r});
+  writes.push_back({0xC000, ram});
+  writes.push_back({0xE000, 0});
+  writes.push_back({0xE800, 1});
+  writes.push_back({0xF000, 2});
+  return writes;
+}
+
+std::vector<Write> g101() {
+  std::vector<Write> writes = {{0x8000, 0}, {0x9000, 0}, {0xA000, 1}};
+  for (uint8_t r = 0; r < 8; ++r) writes.push_back({uint16_t(0xB000 + r), r});
+  return writes;
+}
+
+std::vector<Write> bandaiZero(uint16_t base) {
+  std::vector<Write> writes;
+  for (uint8_t r = 0; r < 8; ++r) writes.push_back({uint16_t(base + r), r});
+  writes.push_back({uint16_t(base + 8), 0});
+  return writes;
+}
+
+std::vector<Write> sachenZero() {
+  std::vector<Write> writes;
+  for (uint8_t r = 0; r < 8; ++r) {
+    writes.push_back({0x4100, r});
+    writes.push_back({0x4101, 0});
+  }
+  return writes;
+}
+
+// PRG mode 3, 1 KiB CHR banks, PRG RAM writable, ExRAM for the CPU; CHR
+// set B written before set A.
+std::vector<Write> mmc5SetUp() {
+  std::vector<Write> writes = {{0x5100, 3}, {0x5101, 3}, {0x5102, 2},    {0x5103, 1},    {0x5104, 2},
+                               {0x5130, 0}, {0x5113, 0}, {0x5114, 0x80}, {0x5115, 0x81}, {0x5116, 0x82},
+                               {0x5117, 0xFF}};
+  for (uint8_t r = 0; r < 4; ++r) writes.push_back({uint16_t(0x5128 + r), r});
+  for (uint8_t r = 0; r < 8; ++r) writes.push_back({uint16_t(0x5120 + r), r});
+  return writes;
+}
+
+std::vector<NotCompared> latchSamples() {
+  std::vector<NotCompared> out;
+  for (uint16_t half : {0x0000, 0x1000})
+    out.push_back({true, {uint16_t(half | 0x0FD0), uint16_t(half | 0x0FEF)}, kLatchReads});
+  return out;
+}
 
 const BoardRow kBoards[] = {
     {"NROM_128", 0, 0, 16, 8, false, false, Registers::None},
@@ -68,6 +219,172 @@ const BoardRow kBoards[] = {
     {"AxROM_submapper_2", 7, 2, 128, 0, false, false, Registers::Latch},
     {"UNROM512_flash", 30, 0, 512, 0, true, false, Registers::Unrom512},
     {"GxROM", 66, 0, 128, 32, false, false, Registers::Latch},
+    // The boards of the licensed chips and their kin. Where a row keeps its
+    // writes away from a part of the board, the comment above it says why;
+    // docs/virtual-reader.md lists these parts.
+    // FCEUX banks mapper 155 like the MMC1B (only the RAM enable differs):
+    // the MMC1A's PRG A17 from bit 3 with bit 4 set needs more than 128 KiB
+    // (tests/sim/boards/banking_test.cpp checks it against the hardware).
+    {"MMC1A_128K_128K", 155, 0, 128, 128, true, false, Registers::Mmc1},
+    // FCEUX repeats the Namco 108's two registers up to $FFFF; the chip has
+    // none at $A000-$FFFF.
+    {"Namco108_206", 206, 0, 128, 64, false, false, Registers::None, selectData(0x8000, {0, 2, 4, 5, 6, 7, 0, 1}),
+     {{0x8000, 0x9FFF}}},
+    // FCEUX also takes bit 6 of R0/R1 as CHR A16 for the $0000 half; on the
+    // board PPU A12 drives it. The bank data keep bit 6 clear.
+    {"Namco108_88", 88, 0, 128, 128, false, false, Registers::None, selectData(0x8000, {0, 2, 4, 5, 6, 7, 0, 1}),
+     {{0x8000, 0x9FFF}}, 0, 0, {{0xE001, 0x8001, 0xBF}}},
+    // FCEUX takes the CHR bank from any write to $4100-$5FFF or $8000-$FFFF
+    // and the PRG bank from $4100 alone; the latch decodes $E100 = $4100.
+    {"NINA_03_06", 79, 0, 64, 64, false, false, Registers::None, {{0x4100, 0}}, {{0x4100, 0x4100}}},
+    // FCEUX 2.6.5 reads no VRC submapper: each mapper number decodes the
+    // address lines of all its wirings (mapper 23 also A4/A5), and VRC2
+    // takes VRC4's PRG swap bit at $9002. The rows of one wiring keep the
+    // other wirings' lines at 0 and the VRC2 rows stay away from $9000-$9FFF
+    // (which holds only mirroring on the VRC2). FCEUX maps no PRG RAM on
+    // mapper 22.
+    {"VRC4_21_either", 21, 0, 256, 256, true, false, Registers::None, vrcZero()},
+    {"VRC4a_21_1", 21, 1, 256, 512, true, false, Registers::None, vrcZero(), {}, 0x00C0},
+    {"VRC4c_21_2", 21, 2, 128, 128, true, false, Registers::None, vrcZero(), {}, 0x0006},
+    {"VRC2a_22", 22, 0, 256, 128, false, false, Registers::None, vrcZero(), kVrc2Registers},
+    {"VRC_23_any", 23, 0, 256, 256, true, false, Registers::None, vrcZero(), {}, 0x0030},
+    {"VRC4f_23_1", 23, 1, 256, 512, true, false, Registers::None, vrcZero(), {}, 0x003C},
+    {"VRC4e_23_2", 23, 2, 256, 256, true, false, Registers::None, vrcZero(), {}, 0x0033},
+    {"VRC2b_23_3", 23, 3, 256, 256, true, false, Registers::None, vrcZero(), kVrc2Registers, 0x003C},
+    {"VRC_25_any", 25, 0, 256, 256, true, false, Registers::None, vrcZero()},
+    {"VRC4b_25_1", 25, 1, 256, 512, true, false, Registers::None, vrcZero(), {}, 0x000C},
+    {"VRC4d_25_2", 25, 2, 256, 256, true, false, Registers::None, vrcZero(), {}, 0x0003},
+    {"VRC2c_25_3", 25, 3, 128, 128, true, false, Registers::None, vrcZero(), kVrc2Registers, 0x000C},
+    // CHR values $E0-$FF map the console's nametable RAM into the pattern
+    // tables, which the reader does not have (it reads $FF there): the CHR
+    // bank writes stay below $80, with 128 KiB of CHR. FCEUX does not apply
+    // the PRG RAM write protection at $F800 as the chip does: the $F800
+    // writes keep the RAM writable ($40).
+    {"Namco163", 19, 0, 512, 128, true, false, Registers::None,
+     {{0x8000, 0}, {0x8800, 1}, {0x9000, 2}, {0x9800, 3}, {0xA000, 4}, {0xA800, 5}, {0xB000, 6}, {0xB800, 7},
+      {0xE000, 0}, {0xE800, 0xC1}, {0xF000, 2}, {0xF800, 0x40}},
+     {{0x4800, 0x5FFF}, kRegisters}, 0, 0, {{0xC000, 0x8000, 0x7F}, {0xF800, 0xF800, 0x00, 0x40}}},
+    // FCEUX also decodes A11 (the chip sees A12-A14 and A0-A1), and keeps
+    // the PRG RAM on whatever $9002 says: the writes keep A11 clear and
+    // $9002 enabling the RAM for writes.
+    {"SS88006", 18, 0, 512, 256, true, false, Registers::None,
+     {{0x8000, 0}, {0x8001, 0}, {0x8002, 1}, {0x8003, 0}, {0x9000, 2}, {0x9001, 0}, {0x9002, 3},
+      {0xA000, 0}, {0xA001, 0}, {0xA002, 1}, {0xA003, 0}, {0xB000, 2}, {0xB001, 0}, {0xB002, 3}, {0xB003, 0},
+      {0xC000, 4}, {0xC001, 0}, {0xC002, 5}, {0xC003, 0}, {0xD000, 6}, {0xD001, 0}, {0xD002, 7}, {0xD003, 0}},
+     {}, 0x0800, 0, {{0xF003, 0x9002, 0xFF, 0x03}}},
+    // FCEUX takes the bank from every write outside $9000-$9FFF; the latch
+    // decodes A14 ($C000-$FFFF).
+    {"BF909x", 71, 0, 256, 0, false, false, Registers::None, {{0xC000, 0}}, {{0x9000, 0x9FFF}, {0xC000, 0xFFFF}}},
+    {"FME7", 69, 0, 512, 256, true, false, Registers::None,
+     {{0x8000, 0}, {0xA000, 0}, {0x8000, 1}, {0xA000, 1}, {0x8000, 2}, {0xA000, 2}, {0x8000, 3}, {0xA000, 3},
+      {0x8000, 4}, {0xA000, 4}, {0x8000, 5}, {0xA000, 5}, {0x8000, 6}, {0xA000, 6}, {0x8000, 7}, {0xA000, 7},
+      {0x8000, 8}, {0xA000, 0xC0}, {0x8000, 9}, {0xA000, 0}, {0x8000, 10}, {0xA000, 1}, {0x8000, 11}, {0xA000, 2}}},
+    // FCEUX gives the Namco 175 the Namco 163's RAM write protection at
+    // $F800; the 175 has no register there.
+    // FCEUX also keeps 8 KiB of RAM on the 175, which has 2 KiB seen four
+    // times (kept to $6000-$67FF; the other three not compared), and does
+    // not follow the enable bit at $C000 as the chip does (kept on).
+    {"Namco175_210_1", 210, 1, 256, 128, true, false, Registers::None, namco175340(1), {{0x8000, 0xF7FF}}, 0, 0,
+     {{0xF800, 0xC000, 0xFF, 0x01}},
+     {0x6000, 0x67FF}, {},
+     {{false, {0x6800, 0x7FFF}, "FCEUX keeps 8 KiB of Namco 175 RAM where the chip has 2 KiB seen four times"}}},
+    {"Namco340_210_2", 210, 2, 256, 128, false, false, Registers::None, namco175340(0)},
+    {"Namco175_210_either", 210, 0, 128, 128, true, false, Registers::None, namco175340(1), {{0x8000, 0xF7FF}}},
+    // FCEUX also takes the latch from writes to $8000-$FFFF.
+    {"JF87", 87, 0, 32, 32, false, false, Registers::None, {{0x6000, 0}}, {{0x6000, 0x7FFF}}, 0, 0, {}, kNoRam},
+    // FCEUX also decodes A12 (the chip's register mask is $A003).
+    {"TC0190", 33, 0, 512, 256, false, false, Registers::None,
+     {{0x8000, 0}, {0x8001, 1}, {0x8002, 0}, {0x8003, 1}, {0xA000, 4}, {0xA001, 5}, {0xA002, 6}, {0xA003, 7}}, {},
+     0x1000},
+    // FCEUX keeps 256 bytes of chip RAM (the chip has 128, seen twice), takes
+    // the RAM enable at $7EF8 only (the chip also at $7EF9) and masks the
+    // 2 KiB CHR banks to 6 bits: 128 KiB of CHR, the RAM's first 128 bytes
+    // and no writes to $7EF9.
+    {"X1005", 80, 0, 256, 128, true, false, Registers::None,
+     {{0x7EF0, 0}, {0x7EF1, 2}, {0x7EF2, 4}, {0x7EF3, 5}, {0x7EF4, 6}, {0x7EF5, 7}, {0x7EF8, 0xA3}, {0x7EFA, 0},
+      {0x7EFC, 1}, {0x7EFE, 2}},
+     {{0x7EF0, 0x7EF8}, {0x7EFA, 0x7EFF}, kRegisters}, 0, 0, {}, {0x7F00, 0x7F7F}, {},
+     {{false, {0x7F80, 0x7FFF}, "FCEUX keeps 256 bytes of X1-005 RAM where the chip has 128 seen twice"}}},
+    // FCEUX 2.6.5 ignores the RAMBO-1's PRG mode and CHR inversion bits
+    // ($8000 bits 6-7), applies the CHR mode bit 5 only at the next bank
+    // data write and decodes A12 (the chip's mask is $E001): the bank select
+    // writes keep bits 6-7 clear and bit 5 set (the RAMBO-1's own 1 KiB
+    // mode), all writes keep A12 clear.
+    {"RAMBO1", 64, 0, 256, 256, false, false, Registers::None,
+     selectData(0x8000, {0, 2, 4, 5, 6, 7, 0, 1, 1, 3, 0, 0, 0, 0, 0, 2}, 0x20), {}, 0x1000, 0,
+     {{0xE001, 0x8000, 0x3F, 0x20}}},
+    {"MMC2", 9, 0, 128, 128, false, false, Registers::None,
+     {{0xA000, 0}, {0xB000, 0}, {0xC000, 1}, {0xD000, 2}, {0xE000, 3}}, {}, 0, 0, {}, kNoRam, kMmc2Latches,
+     latchSamples()},
+    {"MMC4", 10, 0, 256, 128, true, false, Registers::None,
+     {{0xA000, 0}, {0xB000, 0}, {0xC000, 1}, {0xD000, 2}, {0xE000, 3}}, {}, 0, 0, {}, {0x6000, 0x7FFF},
+     kMmc4Latches, latchSamples()},
+    {"G101", 32, 0, 256, 256, false, false, Registers::None, g101()},
+    // FCEUX applies the PRG mode bit on Major League's board too, whose
+    // G-101 has it tied to 0.
+    {"G101_one_screen_32_1", 32, 1, 128, 128, false, false, Registers::None, g101(),
+     {{0x8000, 0x8FFF}, {0xA000, 0xFFFF}}},
+    // FCEUX's mapper 118 does not follow $A001's PRG RAM enable and write
+    // protect bits as the MMC3 does: the $A001 writes keep the RAM enabled
+    // and writable.
+    {"TxSROM", 118, 0, 512, 128, true, false, Registers::Mmc3, {}, {}, 0, 0, {{0xE001, 0xA001, 0x80, 0x80}}},
+    // Outside rendering FCEUX shows CHR set A whichever set was written
+    // last (the MMC5 shows the set written last): set B is written in the
+    // set-up only, before set A. FCEUX 2.6.5 does not take PRG mode 0's
+    // 32 KiB bank from $5117 as the MMC5 does: one row writes modes 2-3 to
+    // $5100, the other modes 1 and 3.
+    {"MMC5", 5, 0, 1024, 1024, true, false, Registers::None,
+     mmc5SetUp(),
+     kMmc5Registers, 0, 0, {{0xFFFF, 0x5100, 0xFF, 0x02}}, {0x6000, 0x7FFF}, {}, {}, true},
+    {"MMC5_modes_1_3", 5, 0, 512, 256, true, false, Registers::None,
+     mmc5SetUp(),
+     kMmc5Registers, 0, 0, {{0xFFFF, 0x5100, 0xFF, 0x01}}, {0x6000, 0x7FFF}, {}, {}, true},
+    // FCEUX 2.6.5 reads no mapper-16 submapper: the registers answer at
+    // $6000-$7FFF and at $8000-$FFFF on every image. The rows of one chip
+    // write only where it answers.
+    {"Bandai_FCG_either", 16, 0, 256, 256, false, false, Registers::None, bandaiZero(0x8000),
+     {{0x6000, 0x7FFF}, kRegisters}, 0, 0, {}, kNoRam},
+    {"Bandai_FCG12_16_4", 16, 4, 256, 256, false, false, Registers::None, bandaiZero(0x6000), {{0x6000, 0x7FFF}},
+     0, 0, {}, kNoRam},
+    {"Bandai_LZ93D50_16_5", 16, 5, 256, 256, false, false, Registers::None, bandaiZero(0x8000), {kRegisters}, 0, 0,
+     {}, kNoRam},
+    // The multicarts and the boards of unlicensed cartridges.
+    {"Nanjing_FC001", 163, 0, 2048, 0, true, false, Registers::None, {{0x5000, 0}, {0x5200, 0}},
+     {{0x5000, 0x5FFF}, kRegisters}},
+    // FCEUX adds bank 8 when bit 7 is set, a guess of its own: the writes
+    // keep bit 7 clear (it is above the largest board's bank bits).
+    {"BxROM_WRAM", 241, 0, 1024, 0, true, false, Registers::Latch, {}, {}, 0, 0, {{0x8000, 0x8000, 0x7F}}},
+    // FCEUX takes every write to $6000-$7FFF as an outer register write and
+    // has no reset at $6001; the GA23C decodes $F001 ($6000 the registers,
+    // $6001 the reset). The outer writes go to $6000. The simulated board
+    // also stores them in the MMC3's RAM below; FCEUX does not.
+    {"GA23C", 45, 0, 2048, 1024, false, false, Registers::Mmc3,
+     {{0x6000, 0}, {0x6000, 0}, {0x6000, 0x0F}, {0x6000, 0}}, {{0x6000, 0x6000}, kRegisters}, 0, 0, {}, kNoRam, {},
+     {{false,
+       {0x6000, 0x6000},
+       "writes to $6000 reach the GA23C's registers and, on the simulated board, the MMC3's RAM; FCEUX's RAM does "
+       "not take them"}}},
+    {"HiK300", 212, 0, 128, 64, false, false, Registers::Latch},
+    // FCEUX takes every write to $4100-$7FFF with A8 clear as a data write;
+    // the ASIC decodes $C101 ($4100 index, $4101 data). The writes keep A8.
+    // FCEUX also takes R2 bit 0 as PRG A15; SA-015 boards use R4-R7 only:
+    // the index writes select R4-R7.
+    {"Sachen_74LS374N", 150, 0, 128, 128, false, false, Registers::None, sachenZero(),
+     {{0x4020, 0x7FFF}, kRegisters}, 0, 0x0100, {{0xC101, 0x4100, 0xFF, 0x04}}},
+    // FCEUX applies bit 7 (p) in every PRG mode and takes bank B and B + 1 in
+    // mode 0; the K-1029 uses p in mode 2 only and B with its bit 0 from
+    // CPU A14 in mode 0. The writes keep p for mode 2 and an even B in mode 0.
+    {"K1029", 15, 0, 1024, 0, true, false, Registers::Latch, {}, {}, 0, 0,
+     {{0x0003, 0x0000, 0x7E}, {0x0001, 0x0001, 0x7F}}},
+    {"GS2015", 216, 0, 64, 64, false, false, Registers::Latch},
+    // FCEUX keeps 32 KiB of PRG RAM banked by $4803; the board has 8 KiB.
+    {"Waixing_FS305", 178, 0, 2048, 0, true, false, Registers::None,
+     {{0x4800, 0}, {0x4801, 0}, {0x4802, 0}, {0x4803, 0}}, {{0x4800, 0x4FFF}, kRegisters}, 0, 0,
+     {{0xF803, 0x4803, 0x00}}},
+    {"Sachen_8259A", 141, 0, 256, 256, false, false, Registers::None, sachenZero(), {{0x4020, 0x7FFF}, kRegisters},
+     0, 0x0100},
+    // Henggedianzi XJZB (mapper 179) has no row: FCEUX 2.6.5 has no board
+    // for the number.
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -87,15 +404,18 @@ InesImage imageFor(const BoardRow& row) {
   return image;
 }
 
-std::vector<uint8_t> nesFile(const InesImage& image) {
-  const bool nes2 = image.submapper != 0;
+// A NES 2.0 header when the row has a submapper or asks for one; it states
+// the board's battery RAM size.
+std::vector<uint8_t> nesFile(const InesImage& image, bool nes2, size_t batteryRamBytes) {
   std::vector<uint8_t> bytes = {'N', 'E', 'S', 0x1A, uint8_t(image.prg.size() / 16384),
                                 uint8_t(image.chr.size() / 8192),
                                 uint8_t((image.mapper & 0x0F) << 4 | (image.battery ? 0x02 : 0)),
                                 uint8_t((image.mapper & 0xF0) | (nes2 ? 0x08 : 0)), 0, 0, 0, 0, 0, 0, 0, 0};
   if (nes2) {
     bytes[8] = uint8_t(image.submapper << 4 | image.mapper >> 8);
-    bytes[10] = image.battery ? 0x70 : 0x00;   // 8 KiB of battery-backed PRG RAM
+    unsigned shift = 0;  // PRG-NVRAM is 64 << shift bytes
+    while ((size_t(64) << shift) < batteryRamBytes) ++shift;
+    bytes[10] = image.battery && batteryRamBytes ? uint8_t(shift << 4) : 0x00;
     bytes[11] = image.chr.empty() ? 0x07 : 0;  // 8 KiB of CHR RAM
   }
   bytes.insert(bytes.end(), image.prg.begin(), image.prg.end());
@@ -105,7 +425,8 @@ std::vector<uint8_t> nesFile(const InesImage& image) {
 
 // Every register to a known state, then the RAMs filled. These steps are
 // not compared: the power-on states differ by design.
-std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
+// The register writes of the set-up, before the RAMs are filled.
+std::vector<Step> registerSetUp(const BoardRow& row) {
   std::vector<Step> steps;
   auto write = [&](uint16_t address, uint8_t value) { steps.push_back({Step::Kind::Write, address, value}); };
   auto mmc1 = [&](uint16_t address, uint8_t value) {
@@ -133,7 +454,17 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       write(0xA001, 0x80);
       break;
   }
-  if (hasRam) steps.push_back({Step::Kind::FillRam, 0, 0});
+  for (const Write& w : row.setUp) write(w.address, w.value);
+  return steps;
+}
+
+std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
+  std::vector<Step> steps = registerSetUp(row);
+  auto write = [&](uint16_t address, uint8_t value) { steps.push_back({Step::Kind::Write, address, value}); };
+  auto mmc1 = [&](uint16_t address, uint8_t value) {
+    for (int bit = 0; bit < 5; ++bit) write(address, uint8_t((value >> bit) & 1));
+  };
+  if (hasRam) steps.push_back({Step::Kind::FillRam, row.ram.first, 0, row.ram.last});
   for (size_t bank = 0; bank < chrRamBanks; ++bank) {
     if (row.registers == Registers::Unrom512) write(0xC000, uint8_t(bank << 5));
     if (row.registers == Registers::Mmc1 && chrRamBanks > 1) mmc1(0xA000, uint8_t(bank));
@@ -151,8 +482,16 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
   std::vector<Step> steps;
   for (int i = 0; i < 300; ++i) {
     Step s;
-    if (hasRam && below(100) < 15) {
-      s.address = uint16_t(0x6000 + below(0x2000));
+    const bool ramWrite = hasRam && below(100) < 15;
+    if (ramWrite) {
+      s.address = uint16_t(row.ram.first + below(row.ram.last - row.ram.first + 1u));
+      s.value = uint8_t(below(256));
+    } else if (!row.ppuReads.empty() && below(100) < 15) {
+      s.kind = Step::Kind::PpuRead;
+      s.address = row.ppuReads[below(unsigned(row.ppuReads.size()))];
+    } else if (!row.writes.empty()) {
+      const Range& range = row.writes[below(unsigned(row.writes.size()))];
+      s.address = uint16_t(range.first + below(range.last - range.first + 1u));
       s.value = uint8_t(below(256));
     } else {
       s.address = uint16_t(0x8000 + below(0x8000));
@@ -162,22 +501,39 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       // flash chip and must leave it alone.
       if (row.registers == Registers::Unrom512 && below(4) != 0) s.address |= 0xC000;
     }
+    if (s.kind == Step::Kind::Write && !ramWrite) {
+      s.address = uint16_t((s.address & ~row.addressClear) | row.addressSet);
+      for (const ValueMask& m : row.valueMasks)
+        if ((s.address & m.decode) == m.match) s.value = uint8_t((s.value & m.keep) | m.set);
+    }
     steps.push_back(s);
   }
   return steps;
 }
 
-std::vector<std::vector<uint8_t>> runOnSimulator(Board& board, const std::vector<Step>& steps,
+// The row's reason for leaving a sample point out, or null.
+const char* notCompared(const BoardRow& row, const SamplePoint& p) {
+  for (const NotCompared& n : row.notCompared)
+    if (n.ppu == p.ppu && n.addresses.contains(p.address)) return n.why;
+  return nullptr;
+}
+
+std::vector<std::vector<uint8_t>> runOnSimulator(const BoardRow& row, Board& board, const std::vector<Step>& steps,
                                                  std::vector<std::vector<bool>>& driven) {
   std::vector<std::vector<uint8_t>> samples;
   auto sample = [&](size_t index) {
-    std::vector<uint8_t> row;
+    std::vector<uint8_t> bytes;
     std::vector<bool> drives;
     for (const SamplePoint& p : samplePoints(index)) {
-      row.push_back(p.ppu ? board.ppuRead(p.address) : board.cpuRead(p.address));
+      if (notCompared(row, p)) {
+        bytes.push_back(0);
+        drives.push_back(true);
+        continue;
+      }
+      bytes.push_back(p.ppu ? board.ppuRead(p.address) : board.cpuRead(p.address));
       drives.push_back(p.ppu || board.cpuDrives(p.address));
     }
-    samples.push_back(row);
+    samples.push_back(bytes);
     driven.push_back(drives);
   };
   sample(0);
@@ -185,9 +541,11 @@ std::vector<std::vector<uint8_t>> runOnSimulator(Board& board, const std::vector
     const Step& s = steps[i];
     if (s.kind == Step::Kind::Write) {
       board.cpuWrite(s.address, s.value);
+    } else if (s.kind == Step::Kind::PpuRead) {
+      board.ppuRead(s.address);
     } else if (s.kind == Step::Kind::FillRam) {
-      for (uint32_t a = 0x6000; a < 0x8000; ++a) board.cpuWrite(uint16_t(a), ramFillByte(uint16_t(a)));
-    } else {
+      for (uint32_t a = s.address; a <= s.last; ++a) board.cpuWrite(uint16_t(a), ramFillByte(uint16_t(a)));
+    } else if (s.kind == Step::Kind::FillChr) {
       for (uint16_t a = 0; a < 0x2000; ++a) board.ppuWrite(a, chrFillByte(a, s.value));
     }
     sample(i + 1);
@@ -227,7 +585,15 @@ TEST_P(AgainstFceux, BoardAnswersLikeFceux) {
   auto board = sim::createBoard(image, options, error);
   ASSERT_TRUE(board) << error;
 
-  const bool hasRam = board->cpuDrives(0x6000) || row.registers == Registers::Mmc3;
+  // The PRG RAM counts when the board answers there once the registers are
+  // set (some boards power on with it disabled).
+  bool hasRam = false;
+  if (!row.ram.empty()) {
+    auto probe = sim::createBoard(image, options, error);
+    ASSERT_TRUE(probe) << error;
+    for (const Step& s : registerSetUp(row)) probe->cpuWrite(s.address, s.value);
+    hasRam = probe->cpuDrives(row.ram.first);
+  }
   const size_t chrRamBanks = !image.chr.empty() ? 0 : row.mapper == 30 ? 4 : 1;
   Program program;
   program.steps = setUp(row, hasRam, chrRamBanks);
@@ -236,12 +602,14 @@ TEST_P(AgainstFceux, BoardAnswersLikeFceux) {
   program.steps.insert(program.steps.end(), writes.begin(), writes.end());
   const auto* mapperBoard = dynamic_cast<const sim::LatchBoard*>(board.get());
   program.busConflicts = mapperBoard && mapperBoard->busConflicts() == sim::BusConflicts::And;
+  for (const NotCompared& n : row.notCompared) program.unread.push_back({n.ppu, n.addresses.first, n.addresses.last});
 
   TemporaryDirectory dir;
   ASSERT_FALSE(dir.path().empty());
   const std::string imagePath = dir.path() + "/" + row.name + ".nes";
   {
-    const std::vector<uint8_t> bytes = nesFile(image);
+    const std::vector<uint8_t>* battery = board->batteryRam();
+    const std::vector<uint8_t> bytes = nesFile(image, row.submapper != 0 || row.nes2, battery ? battery->size() : 0);
     std::ofstream out(imagePath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
   }
@@ -249,12 +617,16 @@ TEST_P(AgainstFceux, BoardAnswersLikeFceux) {
   ASSERT_TRUE(runOnFceux(program, imagePath, fceux, error)) << error;
 
   std::vector<std::vector<bool>> driven;
-  const auto simulated = runOnSimulator(*board, program.steps, driven);
-  size_t compared = 0, openBus = 0, powerOnDifferences = 0, mismatches = 0;
+  const auto simulated = runOnSimulator(row, *board, program.steps, driven);
+  size_t compared = 0, openBus = 0, powerOnDifferences = 0, mismatches = 0, leftOut = 0;
   for (size_t index = 0; index < simulated.size(); ++index) {
     const auto points = samplePoints(index);
     ASSERT_EQ(fceux[index].size(), points.size());
     for (size_t k = 0; k < points.size(); ++k) {
+      if (notCompared(row, points[k])) {
+        ++leftOut;
+        continue;
+      }
       const bool same = simulated[index][k] == fceux[index][k];
       if (index <= compareFrom) {
         powerOnDifferences += !same;
@@ -268,7 +640,10 @@ TEST_P(AgainstFceux, BoardAnswersLikeFceux) {
       if (same) continue;
       if (++mismatches <= 10) {
         const Step& s = program.steps[index - 1];
-        ADD_FAILURE() << "after step " << index << " (" << (s.kind == Step::Kind::Write ? "write $" + hex(s.address, 4) + " <- $" + hex(s.value, 2) : "fill") << "): "
+        const std::string what = s.kind == Step::Kind::Write     ? "write $" + hex(s.address, 4) + " <- $" + hex(s.value, 2)
+                                 : s.kind == Step::Kind::PpuRead ? "PPU read $" + hex(s.address, 4)
+                                                                 : std::string("fill");
+        ADD_FAILURE() << "after step " << index << " (" << what << "): "
                       << (points[k].ppu ? "PPU $" : "CPU $") << hex(points[k].address, 4) << " simulator $"
                       << hex(simulated[index][k], 2) << ", FCEUX $" << hex(fceux[index][k], 2);
       }
@@ -278,6 +653,12 @@ TEST_P(AgainstFceux, BoardAnswersLikeFceux) {
   std::printf("%s: %zu bytes agree; %zu not compared where the board drives nothing (open bus); %zu differences "
               "before the registers were set\n",
               row.name, compared, openBus, powerOnDifferences);
+  if (!row.notCompared.empty()) {
+    std::printf("%s: %zu samples left out at", row.name, leftOut);
+    for (const NotCompared& n : row.notCompared)
+      std::printf(" %s $%04X-$%04X", n.ppu ? "PPU" : "CPU", n.addresses.first, n.addresses.last);
+    std::printf(" (%s)\n", row.notCompared.front().why);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AgainstFceux, ::testing::ValuesIn(kBoards),

@@ -26,35 +26,51 @@ std::string luaScript(const Program& program, const std::string& resultPath) {
   lua << "local conflicts = " << (program.busConflicts ? "true" : "false") << "\n";
   lua << "local steps = {\n";
   for (const Step& s : program.steps) {
-    const int kind = s.kind == Step::Kind::Write ? 0 : s.kind == Step::Kind::FillRam ? 1 : 2;
-    lua << "{" << kind << "," << s.address << "," << int(s.value) << "},\n";
+    lua << "{" << int(s.kind) << "," << s.address << "," << int(s.value) << "," << s.last << "},\n";
   }
   lua << "}\n";
+  lua << "local unreadPoints = {\n";
+  for (const Unread& u : program.unread) lua << "{" << (u.ppu ? 1 : 0) << "," << u.first << "," << u.last << "},\n";
+  lua << "}\n";
   lua << R"(
+local function unread(ppu, address)
+  for _, u in ipairs(unreadPoints) do
+    if u[1] == ppu and address >= u[2] and address <= u[3] then return true end
+  end
+  return false
+end
+
 local function sample(index)
   local moving = 3 + (index * 389) % 1021
   local t = {}
   for window = 0x6000, 0xFC00, 0x400 do
-    for _, o in ipairs({0, 1, moving}) do t[#t + 1] = string.format("%02X", memory.readbyte(window + o)) end
+    for _, o in ipairs({0, 1, moving}) do
+      t[#t + 1] = unread(0, window + o) and "00" or string.format("%02X", memory.readbyte(window + o))
+    end
   end
   for window = 0x0000, 0x1C00, 0x400 do
-    for _, o in ipairs({0, 1, moving}) do t[#t + 1] = string.format("%02X", ppu.readbyte(window + o)) end
+    for _, o in ipairs({0, 1, moving}) do
+      t[#t + 1] = unread(1, window + o) and "00" or string.format("%02X", ppu.readbyte(window + o))
+    end
   end
   out:write(table.concat(t), "\n")
 end
 
 local function run(step)
-  local kind, address, value = step[1], step[2], step[3]
+  local kind, address, value, last = step[1], step[2], step[3], step[4]
   if kind == 0 then
     if conflicts and address >= 0x8000 then value = bit.band(value, memory.readbyte(address)) end
     memory.writebyte(address, value)
   elseif kind == 1 then
-    for a = 0x6000, 0x7FFF do memory.writebyte(a, bit.band(a * 5 + 0x3C, 0xFF)) end
-  else
+    for a = address, last do memory.writebyte(a, bit.band(a * 5 + 0x3C, 0xFF)) end
+  elseif kind == 2 then
     memory.readbyte(0x2002)
     memory.writebyte(0x2006, 0x00)
     memory.writebyte(0x2006, 0x00)
     for a = 0x0000, 0x1FFF do memory.writebyte(0x2007, bit.band(a * 3 + value * 0x41 + 0x11, 0xFF)) end
+  else
+    -- FCEUX offers the address of a Lua PPU read to the board, as the PPU's own fetches.
+    ppu.readbyte(address)
   end
 end
 

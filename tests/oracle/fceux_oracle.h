@@ -13,13 +13,17 @@
 namespace oracle {
 
 // One step of a program. Kind::Write is one CPU write; the fills put known
-// bytes into the PRG RAM ($6000-$7FFF, byte = ramFillByte(address)) and into
-// the CHR RAM bank shown at PPU $0000-$1FFF (byte = chrFillByte(address,
+// bytes into the PRG RAM (address to last, byte = ramFillByte(address)) and
+// into the CHR RAM bank shown at PPU $0000-$1FFF (byte = chrFillByte(address,
 // tag)), the latter through the PPU's $2006/$2007 ports on FCEUX.
+// Kind::PpuRead is one read of the PPU bus, for boards that watch the PPU's
+// address lines (FCEUX offers a Lua PPU read to the board like the PPU's own
+// fetches).
 struct Step {
-  enum class Kind { Write, FillRam, FillChr } kind = Kind::Write;
+  enum class Kind { Write, FillRam, FillChr, PpuRead } kind = Kind::Write;
   uint16_t address = 0;
   uint8_t value = 0;  // Write: the value; FillChr: the tag
+  uint16_t last = 0;  // FillRam: the last address filled
 };
 
 inline uint8_t ramFillByte(uint16_t address) { return uint8_t(address * 5 + 0x3C); }
@@ -35,8 +39,17 @@ struct SamplePoint {
 };
 std::vector<SamplePoint> samplePoints(size_t index);
 
+// Sample points neither side reads (reads there would have side effects on
+// the board that differ between the two); they show 0 in the samples.
+struct Unread {
+  bool ppu = false;
+  uint16_t first = 0;
+  uint16_t last = 0;
+};
+
 struct Program {
   std::vector<Step> steps;
+  std::vector<Unread> unread;
   // Mappers with AND-type bus conflicts: FCEUX does not model them, so the
   // script ANDs each value written to $8000-$FFFF with the ROM byte that
   // FCEUX itself shows at the address.

@@ -203,6 +203,15 @@ TEST(Mmc5Ram, WritesNeedBothProtectRegistersAndRamCanSitInTheRomWindows) {
   EXPECT_EQ(b->cpuRead(0x8000), 0x33);
   b->cpuWrite(0x9FFF, 0x44);
   EXPECT_EQ(b->cpuRead(0x7FFF), 0x44);
+  // The 8 KiB sit in the first of two RAM chips: banks 0-3 show them,
+  // banks 4-7 the missing second chip.
+  b->cpuWrite(0x5113, 0x03);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33);
+  b->cpuWrite(0x5113, 0x04);
+  EXPECT_FALSE(b->cpuDrives(0x6000));
+  b->cpuWrite(0x6000, 0x55);
+  b->cpuWrite(0x5113, 0x00);
+  EXPECT_EQ(b->cpuRead(0x6000), 0x33) << "a write to the missing chip reached the RAM";
   ASSERT_NE(b->batteryRam(), nullptr);
   EXPECT_EQ(b->batteryRam()->size(), 8192u);
 }
