@@ -1,6 +1,7 @@
 #include "cli/ines_image.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -17,8 +18,8 @@ qint64 nes2Size(uint8_t low, uint8_t nibble, qint64 unit) {
   if (nibble != 0x0F) return (static_cast<qint64>(nibble) << 8 | low) * unit;
   const int exponent = low >> 2;
   const int multiplier = (low & 0x03) * 2 + 1;
-  if (exponent > 40) return -1;  // no file holds this much
-  return (static_cast<qint64>(1) << exponent) * multiplier;
+  // Beyond 2^41 no file can hold it; the count only has to stay too large.
+  return (static_cast<qint64>(1) << std::min(exponent, 41)) * multiplier;
 }
 
 }  // namespace
