@@ -17,6 +17,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt_cancel.h"
 #include "cli/measured_key.h"
 #include "cli/nes2_header.h"
 #include "cli/pass_comparison.h"
@@ -162,7 +163,18 @@ WorkerOutcome runOperation(OperationKind kind, const Settings& settings, bool ol
   if (kind == ReadRam || kind == WriteRam) expected = settings.ramSize;
   if (kind == FlashRom) expected = QFileInfo(file).size() - kHeaderSize;
   report.startRun(expected);
-  return runWorker(worker, report);
+  if (kind != FlashRom) return runWorker(worker, report);
+  // A flash can be cancelled at its erase polls, as in the window.
+  const InterruptCancel interrupt(&worker.cancelRequested);
+  WorkerOutcome outcome = runWorker(worker, report);
+  if (interrupt.interrupted()) {
+    outcome.lastLine =
+        outcome.ok ? QStringLiteral("Ctrl-C came after the last erase; the flash was completed.")
+                   : QStringLiteral("Flash cancelled with Ctrl-C: the cartridge holds a partly erased or written "
+                                    "image; flash it again before use.");
+    report.log(outcome.lastLine);
+  }
+  return outcome;
 }
 
 QByteArray readWhole(const QString& path) {

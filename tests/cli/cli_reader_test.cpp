@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <vector>
 
 #include "operations/game_database/game_database.h"
@@ -303,6 +304,55 @@ TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
   const CliRun wrong = cli({"flash", "-m", "4", file("build.nes")});
   EXPECT_EQ(wrong.exitCode, 2) << shown(wrong);
   EXPECT_TRUE(wrong.out.contains("not for mapper 4"));
+}
+
+// Reads the process's standard output and error until `text` shows in the
+// one asked for; false when the process ends first.
+bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& text, bool inError) {
+  for (;;) {
+    *out += QString::fromUtf8(process.readAllStandardOutput());
+    *err += QString::fromUtf8(process.readAllStandardError());
+    if ((inError ? err : out)->contains(text)) return true;
+    if (process.state() == QProcess::NotRunning) return false;
+    process.waitForReadyRead(1000);
+  }
+}
+
+// Ctrl-C during the erase wait of a flash: the chip of this reader never
+// finishes erasing, so only the cancel can end the wait before the worker's
+// limit of 128 polls. The signal is sent once the erase has started; the
+// cancel is seen at the next poll, however long that takes.
+TEST_F(CliReaderTest, CtrlCDuringTheEraseWaitCancelsTheFlash) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 5), {"--flash", "--blank-flash", "--erase-polls=1000000"}))
+    return;
+  ASSERT_TRUE(writeAll(file("build.nes"), syntheticImage(0, 32768, 8192, false, false, 6)));
+  for (const int interrupts : {1, 2}) {
+    SCOPED_TRACE(interrupts);
+    QProcess process;
+    process.start(HOLVIN_CLI_EXECUTABLE,
+                  {"flash", "--reader", QString::fromStdString(reader_.mountPoint()), file("build.nes")});
+    QString out;
+    QString err;
+    ASSERT_TRUE(awaitOutput(process, &out, &err, "Start erase PRG...", false)) << out.toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    if (interrupts == 2) {
+      // The second Ctrl-C, once the first was taken, ends the program at once.
+      ASSERT_TRUE(awaitOutput(process, &out, &err, "Press Ctrl-C again to end at once.", true)) << err.toStdString();
+      ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    }
+    ASSERT_TRUE(process.waitForFinished(120000));
+    out += QString::fromUtf8(process.readAllStandardOutput());
+    err += QString::fromUtf8(process.readAllStandardError());
+    if (interrupts == 2) {
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << out.toStdString();
+      continue;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("Flash cancelled with Ctrl-C")) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().endsWith(">Operation failure.")) << out.toStdString();
+    EXPECT_FALSE(out.contains("did not finish erasing")) << "the wait ran to its limit instead";
+  }
 }
 
 TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
