@@ -13,9 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "cli/cartridge_list_choice.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt_cancel.h"
+#include "cli/measured_key.h"
 #include "cli/nes2_header.h"
 #include "cli/pass_comparison.h"
 #include "cli/reader_choice.h"
@@ -24,6 +27,7 @@
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
 #include "operations/cartridge_identification.h"
+#include "operations/cartridge_list/dump_verifier.h"
 #include "operations/famicom_thread.h"
 
 namespace {
@@ -102,6 +106,7 @@ struct Settings {
   int chrSize = -1;
   int ramSize = -1;
   int mirroring = 0;
+  const CartridgeList* list = nullptr;  // what a dump is checked against
 };
 
 // Checks the files before any device traffic. Returns an exit code, or
@@ -151,13 +156,25 @@ WorkerOutcome runOperation(OperationKind kind, const Settings& settings, bool ol
   worker.chrSize = std::max(settings.chrSize, 0);
   worker.mirroring = settings.mirroring;
   worker.oldAdapter = oldAdapter;
+  worker.cartridgeList = settings.list;
   worker.ramSize = kind == ReadRam || kind == WriteRam ? settings.ramSize : 0;
   qint64 expected = 0;
   if (kind == DumpRom) expected = static_cast<qint64>(worker.prgSize) + worker.chrSize;
   if (kind == ReadRam || kind == WriteRam) expected = settings.ramSize;
   if (kind == FlashRom) expected = QFileInfo(file).size() - kHeaderSize;
   report.startRun(expected);
-  return runWorker(worker, report);
+  if (kind != FlashRom) return runWorker(worker, report);
+  // A flash can be cancelled at its erase polls, as in the window.
+  const InterruptCancel interrupt(&worker.cancelRequested);
+  WorkerOutcome outcome = runWorker(worker, report);
+  if (interrupt.interrupted()) {
+    outcome.lastLine =
+        outcome.ok ? QStringLiteral("Ctrl-C came after the last erase; the flash was completed.")
+                   : QStringLiteral("Flash cancelled with Ctrl-C: the cartridge holds a partly erased or written "
+                                    "image; flash it again before use.");
+    report.log(outcome.lastLine);
+  }
+  return outcome;
 }
 
 QByteArray readWhole(const QString& path) {
@@ -232,6 +249,37 @@ WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, 
   return outcome;
 }
 
+// The identification key of the cartridge as a dump without --auto
+// measures it: the Info button's read, reported by its key line only.
+uint32_t measureKey(const CliRequest& request, RunReport& report) {
+  const CartridgeIdentification found = identifyCartridge(kDeviceLink, request.oldAdapter);
+  if (found.step != IdentificationStep::Identified && found.step != IdentificationStep::Unknown) return 0;
+  report.log(QStringLiteral("Identification key: ") + keyText(found.key));
+  return found.key;
+}
+
+// After a verified dump: the measured key offered for the game table.
+void offerKey(uint32_t key, const CartridgeList& list, const QByteArray& saved, const Settings& settings,
+              RunReport& report, QJsonObject* details) {
+  const qint64 prg = settings.prgSize;
+  const qint64 chr = settings.chrSize;
+  if (key == 0 || saved.size() != kHeaderSize + prg + chr) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(saved.constData()) + kHeaderSize;
+  const DumpVerdict verdict =
+      verifyDump(list, bytes, static_cast<size_t>(prg), bytes + prg, static_cast<size_t>(chr));
+  if (verdict.match != DumpMatch::Verified) return;
+  const MeasuredKeyOffer offer = offerMeasuredKey(key, *verdict.entry);
+  report.log(offer.note);
+  QJsonObject measured{{"key", keyText(key)},
+                       {"entry", QString::fromStdString(verdict.entry->name)},
+                       {"title", QString::fromStdString(verdict.entry->title)}};
+  if (!offer.line.isEmpty()) {
+    report.log(offer.line);
+    measured.insert("line", offer.line);
+  }
+  details->insert("measuredKey", measured);
+}
+
 }  // namespace
 
 int runInfoCommand(const CliRequest& request, RunReport& report) {
@@ -267,6 +315,14 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
 
   const int fileCheck = checkFiles(request, kind, report);
   if (fileCheck != ExitSuccess) return fileCheck;
+  ChosenList chosenList;
+  if (kind == DumpRom) {
+    QString listError;
+    if (!chooseCartridgeList(request.listPath, &chosenList, &listError))
+      return refuse(report, ExitFileError, {listError});
+    if (!request.listPath.isEmpty()) settings.list = chosenList.list;
+  }
+  uint32_t key = 0;
 
   if (kind == FlashRom) {
     // The image names its mapper, as for the FLASH button.
@@ -289,6 +345,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
       report.result(false, code, QString(), {{"key", keyText(found.key)}});
       return code;
     }
+    key = found.key;
     // What the command line states outright stands over the list.
     if (request.mapper < 0) settings.mapper = found.record.mapperNumber;
     if (request.prgSize < 0) settings.prgSize = static_cast<int>(found.record.prgSize);
@@ -316,6 +373,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
 
   if (!request.autoDetect && !chooseReader(request.readerPath))
     return refuse(report, ExitNoReader, {QCoreApplication::translate("FamicomThread", "Can not found Holvin.")});
+  if (!request.autoDetect && kind == DumpRom) key = measureKey(request, report);
 
   report.log(pageText(operation->startLine) + QStringLiteral("\n") + request.file);
   QJsonObject details{{"file", request.file}, {"mapper", settings.mapper}};
@@ -337,6 +395,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
       details.insert("crc32", keyText(crc32(reinterpret_cast<const uint8_t*>(saved.constData()) + skip,
                                             static_cast<size_t>(saved.size() - skip))));
     details.insert("bytes", saved.size());
+    if (kind == DumpRom) offerKey(key, *chosenList.list, saved, settings, report, &details);
   }
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   report.result(outcome.ok, code, outcome.ok ? pageText(">Success!") : pageText(">Operation failure."), details);

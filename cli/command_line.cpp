@@ -15,8 +15,9 @@ enum Use : unsigned {
   UseFlash = 1u << 5,
   UseUpdate = 1u << 6,
   UseScripts = 1u << 7,
+  UseVerify = 1u << 8,
   UseCartridge = UseDump | UseReadRam | UseWriteRam | UseFlash,
-  UseAll = 0xFFu,
+  UseAll = 0x1FFu,
 };
 
 struct SubcommandSpec {
@@ -41,9 +42,11 @@ const SubcommandSpec kSubcommands[] = {
      "Bring the reader's firmware up to the version this program carries."},
     {Subcommand::Scripts, "scripts", UseScripts, nullptr,
      "List the shipped mapper scripts, their boards and the entry points each offers."},
+    {Subcommand::Verify, "verify", UseVerify, "FILE.nes",
+     "Check an iNES image against the cartridge list, as after a dump."},
 };
 
-enum class Value { None, Path, Mapper, Size, Mirroring, Count };
+enum class Value { None, Path, ListPath, Mapper, Size, Mirroring, Count };
 
 struct OptionSpec {
   const char* shortName;  // or nullptr
@@ -71,6 +74,8 @@ const OptionSpec kOptions[] = {
     {nullptr, "passes", Value::Count, "N", UseDump,
      "Dump N times and compare; differing offsets are reported and nothing is saved."},
     {nullptr, "nes2", Value::None, nullptr, UseDump, "Write a NES 2.0 header."},
+    {nullptr, "list", Value::ListPath, "FILE", UseDump | UseVerify,
+     "Check against this cartridge list (the format cartlist_generate --text writes) instead of the built-in one."},
     {nullptr, "json", Value::None, nullptr, UseAll,
      "One JSON object per line on standard output: log, progress, result."},
     {"q", "quiet", Value::None, nullptr, UseAll, "Print nothing but failures."},
@@ -116,6 +121,9 @@ bool takeValue(const OptionSpec& spec, const QString& text, CliRequest* request,
       return true;
     case Value::Path:
       request->readerPath = text;
+      return true;
+    case Value::ListPath:
+      request->listPath = text;
       return true;
     case Value::Mapper: {
       const int number = text.toInt(&ok);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class Subcommand { None, Readers, Info, Dump, ReadRam, WriteRam, Flash, UpdateFirmware, Scripts };
+enum class Subcommand { None, Readers, Info, Dump, ReadRam, WriteRam, Flash, UpdateFirmware, Scripts, Verify };
 
 struct CliRequest {
   Subcommand subcommand = Subcommand::None;
@@ -24,6 +24,7 @@ struct CliRequest {
   bool nes2 = false;
   bool json = false;
   bool quiet = false;
+  QString listPath;    // --list; empty: the cartridge list the program carries
   QString file;        // the image or save file of the operation
 };
 

@@ -12,3 +12,4 @@ int runInfoCommand(const CliRequest& request, RunReport& report);
 int runCartridgeCommand(const CliRequest& request, RunReport& report);
 int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report);
 int runScriptsCommand(const CliRequest& request, RunReport& report);
+int runVerifyCommand(const CliRequest& request, RunReport& report);

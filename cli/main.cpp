@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
       return runFirmwareUpdateCommand(request, report);
     case Subcommand::Scripts:
       return runScriptsCommand(request, report);
+    case Subcommand::Verify:
+      return runVerifyCommand(request, report);
     case Subcommand::None:
       break;
   }

@@ -27,12 +27,8 @@ QString mirroringName(int code) {
 
 }  // namespace
 
-DumpVerdict checkDump(FamicomThread* worker) {
-  const CartridgeList& list = worker->cartridgeList != nullptr ? *worker->cartridgeList : CartridgeList::builtIn();
-  const uint8_t* prg = worker->dataBuffer.data() + kHeaderSize;
-  const uint8_t* chr = prg + worker->prgSize;
-  const DumpVerdict verdict =
-      verifyDump(list, prg, static_cast<size_t>(worker->prgSize), chr, static_cast<size_t>(worker->chrSize));
+QStringList dumpCheckLines(const DumpVerdict& verdict, size_t chrSize) {
+  QStringList lines;
   QString title;
   QString board;
   QString pcb;
@@ -43,43 +39,53 @@ DumpVerdict checkDump(FamicomThread* worker) {
   }
   switch (verdict.match) {
     case DumpMatch::Verified:
-      emit worker->log(
-          QCoreApplication::translate("FamicomThread", "Verified against the cartridge list: %1 (board %2, PCB %3).")
-              .arg(title, board, pcb));
+      lines << QCoreApplication::translate("FamicomThread",
+                                           "Verified against the cartridge list: %1 (board %2, PCB %3).")
+                   .arg(title, board, pcb);
       break;
     case DumpMatch::BadDump:
-      emit worker->log(QCoreApplication::translate(
-                           "FamicomThread",
-                           "Matches %1 (board %2, PCB %3), an entry the cartridge list marks as a bad dump; not "
-                           "verified.")
-                           .arg(title, board, pcb));
+      lines << QCoreApplication::translate(
+                   "FamicomThread",
+                   "Matches %1 (board %2, PCB %3), an entry the cartridge list marks as a bad dump; not "
+                   "verified.")
+                   .arg(title, board, pcb);
       break;
     case DumpMatch::PrgOnly:
-      emit worker->log(QCoreApplication::translate(
-                           "FamicomThread",
-                           "PRG matches %1 (board %2, PCB %3) but CHR does not: the contacts may be dirty or the CHR "
-                           "size wrong.")
-                           .arg(title, board, pcb));
+      lines << QCoreApplication::translate(
+                   "FamicomThread",
+                   "PRG matches %1 (board %2, PCB %3) but CHR does not: the contacts may be dirty or the CHR "
+                   "size wrong.")
+                   .arg(title, board, pcb);
       break;
     case DumpMatch::NotListed:
-      emit worker->log(
-          QCoreApplication::translate("FamicomThread", "Not in the cartridge list: this dump cannot be verified."));
+      lines << QCoreApplication::translate("FamicomThread",
+                                           "Not in the cartridge list: this dump cannot be verified.");
       break;
   }
-  emit worker->log(QCoreApplication::translate("FamicomThread", "PRG CRC-32: %1, CHR CRC-32: %2")
-                       .arg(hex8(verdict.prgCrc), worker->chrSize > 0 ? hex8(verdict.chrCrc) : QString("-")));
+  lines << QCoreApplication::translate("FamicomThread", "PRG CRC-32: %1, CHR CRC-32: %2")
+               .arg(hex8(verdict.prgCrc), chrSize > 0 ? hex8(verdict.chrCrc) : QString("-"));
   // A verified dump has the list's sizes; otherwise a chip that repeats
   // itself was most likely read past its end.
   if (verdict.match != DumpMatch::Verified) {
     if (verdict.prgRepeats) {
-      emit worker->log(QCoreApplication::translate(
-          "FamicomThread", "The PRG's second half repeats its first: the chosen PRG size may be too large."));
+      lines << QCoreApplication::translate(
+          "FamicomThread", "The PRG's second half repeats its first: the chosen PRG size may be too large.");
     }
     if (verdict.chrRepeats) {
-      emit worker->log(QCoreApplication::translate(
-          "FamicomThread", "The CHR's second half repeats its first: the chosen CHR size may be too large."));
+      lines << QCoreApplication::translate(
+          "FamicomThread", "The CHR's second half repeats its first: the chosen CHR size may be too large.");
     }
   }
+  return lines;
+}
+
+DumpVerdict checkDump(FamicomThread* worker) {
+  const CartridgeList& list = worker->cartridgeList != nullptr ? *worker->cartridgeList : CartridgeList::builtIn();
+  const uint8_t* prg = worker->dataBuffer.data() + kHeaderSize;
+  const uint8_t* chr = prg + worker->prgSize;
+  const DumpVerdict verdict =
+      verifyDump(list, prg, static_cast<size_t>(worker->prgSize), chr, static_cast<size_t>(worker->chrSize));
+  for (const QString& line : dumpCheckLines(verdict, static_cast<size_t>(worker->chrSize))) emit worker->log(line);
   return verdict;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+#include <cstddef>
+
 #include "operations/cartridge_list/dump_verifier.h"
 
 class FamicomThread;
@@ -9,6 +12,10 @@ class FamicomThread;
 // verified, a bad dump, a PRG-only match or not listed, the CRC-32 of both
 // chips, and a hint when a chip repeats itself.
 DumpVerdict checkDump(FamicomThread* worker);
+
+// The lines checkDump logs for a verdict, for a check of an image that is
+// already saved.
+QStringList dumpCheckLines(const DumpVerdict& verdict, size_t chrSize);
 
 // The nametable arrangement and battery flag for the saved header: the
 // list's facts when the dump is verified and the request left mirroring to

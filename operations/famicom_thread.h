@@ -3,6 +3,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,10 @@ enum OperationKind { DumpRom = 0, FlashRom = 1, ReadRam = 2, WriteRam = 3 };
 // chip erase of the flash chips the mapper scripts drive is 64 s (see
 // docs/mapper-scripts.md), doubled for margin.
 constexpr int kEraseWaitLimitSeconds = 128;
+
+// How often at most the natives report the progress of a transfer; the end
+// of each chip is always reported.
+constexpr int kProgressIntervalMs = 4;
 
 // The operation worker: one object serves every cartridge operation of the
 // program's run. The cartridge page fills the request fields while the thread
@@ -47,6 +52,10 @@ class FamicomThread : public QThread {
   // Read RAM: the CPU address each byte of the RAM image was read from
   // (filled by the read native, so an empty bus can be recognised).
   std::vector<uint16_t> ramAddresses;
+  // Progress reports of the natives: at most one per interval (0: one per
+  // transfer), and when the last one went out.
+  int progressIntervalMs = kProgressIntervalMs;
+  std::chrono::steady_clock::time_point progressShown{};
 
  signals:
   void log(QString);

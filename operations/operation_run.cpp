@@ -42,6 +42,7 @@ void FamicomThread::run() {
   cancelRequested = 0;
   cpuDone = 0;
   ppuDone = 0;
+  progressShown = {};
 
   // Every failure: its line (if any), the full bar, one error(0), and the
   // buffer released.

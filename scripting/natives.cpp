@@ -1,6 +1,7 @@
 #include "scripting/natives.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -106,6 +107,19 @@ void noteRamAddresses(FamicomThread* worker, int done, SQInteger address, int co
 using ReadOperation = int (*)(uint32_t address, void* destination, uint32_t count);
 using FlashOperation = int (*)(uint32_t address, const uint8_t* source, int length);
 
+// A transfer's progress: reported when the worker's interval has passed
+// since the last report, and always at the end of a chip, so a run with
+// thousands of small transfers does not send thousands of reports.
+void reportProgress(FamicomThread* worker, int done, int total, int end) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool shownBefore = worker->progressShown != std::chrono::steady_clock::time_point{};
+  if (done < end && shownBefore &&
+      now - worker->progressShown < std::chrono::milliseconds(worker->progressIntervalMs))
+    return;
+  worker->progressShown = now;
+  emit worker->set_progress(done, total);
+}
+
 // cpu_read and ppu_read: the bus delivers into the region; the counter
 // advances by what actually arrived.
 SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteger addressMask) {
@@ -125,7 +139,7 @@ SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteg
   const int arrived = delivered > 0 ? static_cast<int>(std::min<long long>(delivered, length)) : 0;
   if (worker->operation == ReadRam && counter == Counter::Cpu) noteRamAddresses(worker, done, address, arrived);
   done += arrived;
-  emit worker->set_progress(done, totalOf(worker, counter));
+  reportProgress(worker, done, totalOf(worker, counter), totalOf(worker, counter));
   return 0;
 }
 
@@ -143,7 +157,7 @@ SQInteger flashNative(HSQUIRRELVM v, FlashOperation flash, Counter counter) {
   if (position < 0) return -1;
   flash(static_cast<uint32_t>(address), worker->dataBuffer.data() + position, static_cast<int>(length));
   done += static_cast<int>(length);
-  emit worker->set_progress(done, totalOf(worker, counter));
+  reportProgress(worker, done, totalOf(worker, counter), totalOf(worker, counter));
   return 0;
 }
 
@@ -180,7 +194,8 @@ SQInteger nativeRamWrite(HSQUIRRELVM v) {
   if (position < 0) return -1;
   busOps.ramWrite(static_cast<uint32_t>(address), worker->dataBuffer.data() + position, static_cast<int>(length));
   worker->cpuDone += static_cast<int>(length);
-  emit worker->set_progress(worker->cpuDone, worker->dataSize);
+  // The total counts 16 bytes beyond the image; its end is the image's end.
+  reportProgress(worker, worker->cpuDone, worker->dataSize, worker->dataSize - 16);
   return 0;
 }
 

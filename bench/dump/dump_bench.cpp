@@ -226,6 +226,15 @@ int main(int argc, char** argv) {
       const char* name;
       double (*of)(std::vector<double>);
     } statistics[] = {{"median", median}, {"min", [](std::vector<double> v) { return lowest(v); }}};
+    // Under a load that changes from moment to moment the ratio of each
+    // round's pair (taken one right after the other) holds better than the
+    // ratio of two medians.
+    std::vector<double> dumpRatios;
+    std::vector<double> cliRatios;
+    for (size_t round = 0; round < dumps.size(); ++round) {
+      dumpRatios.push_back(dumps[round] / raws[round]);
+      cliRatios.push_back(cliRuns[round] / replayRuns[round]);
+    }
     for (const auto& statistic : statistics) {
       const double dumpMs = statistic.of(dumps);
       const double rawMs = statistic.of(raws);
@@ -234,6 +243,8 @@ int main(int argc, char** argv) {
       std::printf("%-6s %-6s %12.2f %12.2f %7.3f   %12.2f %12.2f %7.3f\n", qPrintable(c.name), statistic.name,
                   dumpMs, rawMs, dumpMs / rawMs, cliMs, replayMs, cliMs / replayMs);
     }
+    std::printf("%-6s %-6s %12s %12s %7.3f   %12s %12s %7.3f\n", qPrintable(c.name), "paired", "", "",
+                median(dumpRatios), "", "", median(cliRatios));
     std::fflush(stdout);
   }
   return 0;

@@ -4,7 +4,7 @@ _holvin_cli() {
   local cur prev subcommand
   cur="${COMP_WORDS[COMP_CWORD]}"
   prev="${COMP_WORDS[COMP_CWORD-1]}"
-  local subcommands="readers info dump read-ram write-ram flash update-firmware scripts"
+  local subcommands="readers info dump read-ram write-ram flash update-firmware scripts verify"
 
   if [[ ${COMP_CWORD} -eq 1 ]]; then
     COMPREPLY=($(compgen -W "${subcommands} --help" -- "${cur}"))
@@ -15,6 +15,9 @@ _holvin_cli() {
   case "${prev}" in
     --reader)
       COMPREPLY=($(compgen -d -- "${cur}"))
+      return ;;
+    --list)
+      COMPREPLY=($(compgen -f -- "${cur}"))
       return ;;
     -m|--mapper)
       local scripts
@@ -43,11 +46,12 @@ _holvin_cli() {
   case "${subcommand}" in
     readers) options="--reader ${common}" ;;
     info) options="--reader --old-adapter ${common}" ;;
-    dump) options="--reader --mapper --prg --chr --ram --auto --mirroring --old-adapter --passes --nes2 ${common}" ;;
+    dump) options="--reader --mapper --prg --chr --ram --auto --mirroring --old-adapter --passes --nes2 --list ${common}" ;;
     read-ram|write-ram) options="--reader --mapper --prg --ram --auto --old-adapter ${common}" ;;
     flash) options="--reader --mapper --old-adapter ${common}" ;;
     update-firmware) options="--reader ${common}" ;;
     scripts) options="${common}" ;;
+    verify) options="--list ${common}" ;;
   esac
 
   if [[ "${cur}" == -* ]]; then
@@ -55,7 +59,7 @@ _holvin_cli() {
     return
   fi
   case "${subcommand}" in
-    dump|flash) COMPREPLY=($(compgen -f -X '!*.nes' -- "${cur}") $(compgen -d -- "${cur}")) ;;
+    dump|flash|verify) COMPREPLY=($(compgen -f -X '!*.nes' -- "${cur}") $(compgen -d -- "${cur}")) ;;
     read-ram|write-ram) COMPREPLY=($(compgen -f -X '!*.sav' -- "${cur}") $(compgen -d -- "${cur}")) ;;
   esac
 }

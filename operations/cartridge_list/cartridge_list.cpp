@@ -1,8 +1,10 @@
 #include "operations/cartridge_list/cartridge_list.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "operations/cartridge_list/cartridge_list_table.h"
 
@@ -10,53 +12,108 @@ namespace {
 
 constexpr size_t kFieldCount = 14;
 
-std::vector<std::string> splitTabs(const std::string& line) {
-  std::vector<std::string> fields;
+using Fields = std::array<std::string_view, kFieldCount>;
+
+// Splits at tabs into `fields`; returns how many fields the line has (only
+// the first kFieldCount are stored).
+size_t splitTabs(std::string_view line, Fields* fields) {
+  size_t count = 0;
   size_t start = 0;
   for (;;) {
     const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
+    const std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (count < kFieldCount) (*fields)[count] = field;
+    ++count;
+    if (tab == std::string_view::npos) return count;
     start = tab + 1;
   }
 }
 
-bool parseDecimal(const std::string& text, uint32_t* value) {
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  const unsigned long long v = std::stoull(text);
+bool parseDecimal(std::string_view text, uint32_t* value) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
   if (v > UINT32_MAX) return false;
   *value = static_cast<uint32_t>(v);
   return true;
 }
 
-bool isHex(const std::string& text, size_t digits) {
-  return text.size() == digits && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+bool isHex(std::string_view text, size_t digits) {
+  if (text.size() != digits) return false;
+  for (const char c : text) {
+    const char lower = static_cast<char>(c | 0x20);
+    if (!((c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'f'))) return false;
+  }
+  return true;
 }
 
-bool parseChip(const std::string* f, ListedChip* chip, const char* which, std::string* error) {
+uint32_t hexValue(std::string_view text) {
+  uint32_t value = 0;
+  for (const char c : text) {
+    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  return value;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool parseChip(const std::string_view* f, ListedChip* chip, const char* which, std::string* error) {
   if (!parseDecimal(f[0], &chip->size)) {
-    *error = std::string("bad ") + which + " size \"" + f[0] + "\"";
+    *error = std::string("bad ") + which + " size " + quoted(f[0]);
     return false;
   }
   if (!isHex(f[1], 8)) {
-    *error = std::string("bad ") + which + " CRC-32 \"" + f[1] + "\"";
+    *error = std::string("bad ") + which + " CRC-32 " + quoted(f[1]);
     return false;
   }
-  chip->crc = static_cast<uint32_t>(std::stoul(f[1], nullptr, 16));
+  chip->crc = hexValue(f[1]);
   if (f[2] == "-") {
     chip->sha1.clear();
   } else if (isHex(f[2], 40)) {
-    chip->sha1 = f[2];
+    chip->sha1.assign(f[2]);
     for (char& c : chip->sha1) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
   } else {
-    *error = std::string("bad ") + which + " SHA-1 \"" + f[2] + "\"";
+    *error = std::string("bad ") + which + " SHA-1 " + quoted(f[2]);
     return false;
   }
   if (f[3] != "good" && f[3] != "bad") {
-    *error = std::string("bad ") + which + " status \"" + f[3] + "\" (good or bad)";
+    *error = std::string("bad ") + which + " status " + quoted(f[3]) + " (good or bad)";
     return false;
   }
   chip->badDump = f[3] == "bad";
+  return true;
+}
+
+// parseLine() on a view of the line, so the built-in table is read without
+// a copy of each line.
+bool parseFields(std::string_view line, ListedCartridge* entry, std::string* error) {
+  Fields f;
+  const size_t count = splitTabs(line, &f);
+  if (count != kFieldCount) {
+    *error = std::to_string(count) + " fields, " + std::to_string(kFieldCount) + " expected";
+    return false;
+  }
+  ListedCartridge e;
+  e.name.assign(f[0]);
+  e.title.assign(f[1]);
+  e.board.assign(f[2]);
+  e.pcb.assign(f[3]);
+  if (f[4] != "0" && f[4] != "1" && f[4] != "2" && f[4] != "4") {
+    *error = "bad mirroring " + quoted(f[4]) + " (0, 1, 2 or 4)";
+    return false;
+  }
+  e.mirroring = f[4][0] - '0';
+  if (f[5] != "0" && f[5] != "1") {
+    *error = "bad battery " + quoted(f[5]) + " (0 or 1)";
+    return false;
+  }
+  e.battery = f[5] == "1";
+  if (!parseChip(&f[6], &e.prg, "PRG", error) || !parseChip(&f[10], &e.chr, "CHR", error)) return false;
+  *entry = std::move(e);
   return true;
 }
 
@@ -74,29 +131,7 @@ std::string chipFields(const ListedChip& chip) {
 }  // namespace
 
 bool CartridgeList::parseLine(const std::string& line, ListedCartridge* entry, std::string* error) {
-  const std::vector<std::string> f = splitTabs(line);
-  if (f.size() != kFieldCount) {
-    *error = std::to_string(f.size()) + " fields, " + std::to_string(kFieldCount) + " expected";
-    return false;
-  }
-  ListedCartridge e;
-  e.name = f[0];
-  e.title = f[1];
-  e.board = f[2];
-  e.pcb = f[3];
-  if (f[4] != "0" && f[4] != "1" && f[4] != "2" && f[4] != "4") {
-    *error = "bad mirroring \"" + f[4] + "\" (0, 1, 2 or 4)";
-    return false;
-  }
-  e.mirroring = f[4][0] - '0';
-  if (f[5] != "0" && f[5] != "1") {
-    *error = "bad battery \"" + f[5] + "\" (0 or 1)";
-    return false;
-  }
-  e.battery = f[5] == "1";
-  if (!parseChip(&f[6], &e.prg, "PRG", error) || !parseChip(&f[10], &e.chr, "CHR", error)) return false;
-  *entry = std::move(e);
-  return true;
+  return parseFields(line, entry, error);
 }
 
 bool CartridgeList::parse(const std::string& text, CartridgeList* list, std::string* error) {
@@ -142,12 +177,13 @@ bool CartridgeList::load(const std::string& path, CartridgeList* list, std::stri
 const CartridgeList& CartridgeList::builtIn() {
   static const CartridgeList list = [] {
     CartridgeList built;
+    built.entries_.reserve(kBuiltInCartridgeCount);
     for (size_t i = 0; i < kBuiltInCartridgeCount; ++i) {
       ListedCartridge entry;
       std::string error;
       // The table is generated by the same rules parseLine() checks; a line
       // it refuses would be a generator fault and is left out.
-      if (parseLine(kBuiltInCartridges[i], &entry, &error)) built.add(std::move(entry));
+      if (parseFields(kBuiltInCartridges[i], &entry, &error)) built.add(std::move(entry));
     }
     return built;
   }();

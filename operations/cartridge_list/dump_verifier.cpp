@@ -1,6 +1,6 @@
 #include "operations/cartridge_list/dump_verifier.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha1.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -43,12 +43,14 @@ class DumpedChip {
 }  // namespace
 
 std::string sha1Hex(const uint8_t* bytes, size_t size) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes, size, digest, &length, EVP_sha1(), nullptr) != 1) return std::string();
+  sha1_ctx context;
+  sha1_init(&context);
+  sha1_update(&context, size, bytes);
+  uint8_t digest[SHA1_DIGEST_SIZE];
+  sha1_digest(&context, sizeof digest, digest);
   static const char kDigits[] = "0123456789abcdef";
   std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
+  for (size_t i = 0; i < sizeof digest; ++i) {
     text += kDigits[digest[i] >> 4];
     text += kDigits[digest[i] & 0x0F];
   }

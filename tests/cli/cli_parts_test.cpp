@@ -10,11 +10,14 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/ines_image.h"
+#include "cli/measured_key.h"
 #include "cli/nes2_header.h"
 #include "cli/pass_comparison.h"
 #include "cli/progress_meter.h"
 #include "cli/run_report.h"
 #include "cli/size_option.h"
+#include "operations/cartridge_list/cartridge_list.h"
 
 namespace {
 
@@ -117,6 +120,9 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithTheReason) {
       {{"dump", "--passes", "0", "x.nes"}, "number of passes"},
       {{"dump", "--mapper", "x.nes"}, "mapper number"},
       {{"dump", "x.nes", "--prg"}, "Missing value"},
+      {{"verify"}, "needs one FILE.nes"},
+      {{"verify", "--reader", "/x", "a.nes"}, "Unknown option"},
+      {{"read-ram", "--list", "l.txt", "x.sav"}, "Unknown option"},
   };
   for (const auto& c : cases) {
     CliRequest request;
@@ -124,6 +130,97 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithTheReason) {
     EXPECT_FALSE(parseCommandLine(c.arguments, &request, &error)) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(error.contains(c.reason)) << c.arguments.join(' ').toStdString() << ": " << error.toStdString();
   }
+}
+
+TEST(CommandLine, VerifyTakesAListAsDumpDoes) {
+  for (const char* subcommand : {"verify", "dump"}) {
+    CliRequest request;
+    QString error;
+    ASSERT_TRUE(parseCommandLine({subcommand, "--list", "mine.txt", "a.nes"}, &request, &error)) << error.toStdString();
+    EXPECT_EQ(request.listPath, "mine.txt");
+    EXPECT_EQ(request.file, "a.nes");
+  }
+}
+
+// A header of 16 bytes followed by `body` bytes.
+QByteArray imageWithHeader(std::initializer_list<int> header, int body) {
+  QByteArray bytes(16 + body, '\0');
+  int at = 0;
+  for (int value : header) bytes[at++] = static_cast<char>(value);
+  return bytes;
+}
+
+TEST(InesImage, SplitsPrgAndChrAsTheHeaderCountsThem) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    qint64 prgOffset, prg, chr, extra;
+  } cases[] = {
+      {"iNES", imageWithHeader({'N', 'E', 'S', 0x1A, 2, 1}, 40960), 16, 32768, 8192, 0},
+      {"CHR RAM", imageWithHeader({'N', 'E', 'S', 0x1A, 8, 0}, 131072), 16, 131072, 0, 0},
+      {"trainer before PRG", imageWithHeader({'N', 'E', 'S', 0x1A, 1, 1, 0x04}, 512 + 24576), 528, 16384, 8192, 0},
+      {"bytes after CHR", imageWithHeader({'N', 'E', 'S', 0x1A, 1, 0}, 16384 + 100), 16, 16384, 0, 100},
+      // NES 2.0: byte 9 carries the high bits of both counts.
+      {"NES 2.0 large PRG", imageWithHeader({'N', 'E', 'S', 0x1A, 0, 0, 0, 0x08, 0, 0x01}, 4194304), 16, 4194304, 0,
+       0},
+      // NES 2.0 exponent form: 2^10 x 3 bytes of PRG.
+      {"NES 2.0 exponent", imageWithHeader({'N', 'E', 'S', 0x1A, (10 << 2) | 1, 0, 0, 0x08, 0, 0x0F}, 3072), 16, 3072,
+       0, 0},
+      // The same byte 9 in a plain iNES header is not read.
+      {"iNES ignores byte 9", imageWithHeader({'N', 'E', 'S', 0x1A, 1, 0, 0, 0, 0, 0x01}, 16384), 16, 16384, 0, 0},
+  };
+  for (const auto& c : cases) {
+    InesImage image;
+    QString error;
+    ASSERT_TRUE(splitInesImage("x.nes", c.bytes, &image, &error)) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(image.prgOffset, c.prgOffset) << c.what;
+    EXPECT_EQ(image.prgSize, c.prg) << c.what;
+    EXPECT_EQ(image.chrSize, c.chr) << c.what;
+    EXPECT_EQ(image.extraBytes, c.extra) << c.what;
+  }
+}
+
+TEST(InesImage, RefusesWhatCannotBeChecked) {
+  const struct {
+    QByteArray bytes;
+    const char* reason;
+  } cases[] = {
+      {QByteArray("NES\x1A\x02", 5), "holds 5 bytes, too few for an iNES image"},
+      {imageWithHeader({'U', 'N', 'I', 'F', 2, 1}, 40960), "is not an iNES image"},
+      {imageWithHeader({'N', 'E', 'S', 0x1A, 0, 1}, 8192), "counts no PRG"},
+      {imageWithHeader({'N', 'E', 'S', 0x1A, 2, 1}, 40959),
+       "holds 40975 bytes, fewer than its header counts (16 + 32768 PRG + 8192 CHR = 40976 bytes)"},
+      {imageWithHeader({'N', 'E', 'S', 0x1A, 1, 0, 0x04}, 16384), "(528 + 16384 PRG + 0 CHR"},
+      {imageWithHeader({'N', 'E', 'S', 0x1A, 0xFF, 0, 0, 0x08, 0, 0x0F}, 0), "fewer than its header counts"},
+  };
+  for (const auto& c : cases) {
+    InesImage image;
+    QString error;
+    EXPECT_FALSE(splitInesImage("x.nes", c.bytes, &image, &error)) << c.reason;
+    EXPECT_TRUE(error.startsWith("x.nes")) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+  }
+}
+
+TEST(MeasuredKey, OfferedOnlyForATitleTheGameTableHasWithoutThatKey) {
+  ListedCartridge entry;
+  entry.name = "1942";
+  entry.title = "1942 (Jpn, USA)";
+  const MeasuredKeyOffer offer = offerMeasuredKey(0x12345678u, entry);
+  EXPECT_EQ(offer.line, "1942 (Jpn, USA)\t12345678");
+  EXPECT_TRUE(offer.note.contains("list entry 1942")) << offer.note.toStdString();
+
+  EXPECT_TRUE(offerMeasuredKey(0, entry).line.isEmpty()) << "no key measured";
+
+  entry.title = "Super Mario Bros. (World)";
+  const MeasuredKeyOffer known = offerMeasuredKey(0xD79B6C3Du, entry);
+  EXPECT_TRUE(known.line.isEmpty());
+  EXPECT_TRUE(known.note.contains("already knows")) << known.note.toStdString();
+
+  entry.title = "A Homebrew Nobody Listed";
+  const MeasuredKeyOffer untitled = offerMeasuredKey(0x12345678u, entry);
+  EXPECT_TRUE(untitled.line.isEmpty());
+  EXPECT_TRUE(untitled.note.contains("no row titled")) << untitled.note.toStdString();
 }
 
 TEST(ProgressMeter, PhasesAddUpOverTheWholeRun) {

@@ -11,9 +11,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <vector>
 
+#include "operations/game_database/game_database.h"
 #include "tests/operations/synthetic_image.h"
 #include "tests/support/virtual_reader_qt.h"
 #include "tests/support/crc32_forge.h"
@@ -88,6 +91,26 @@ QByteArray listedNromImage() {
 QString keyOf(const QByteArray& bytes) {
   return QString("%1").arg(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), bytes.size()), 8, 16,
                            QChar('0')).toUpper();
+}
+
+QString hex8(uint32_t value) { return QString("%1").arg(value, 8, 16, QChar('0')).toUpper(); }
+
+uint32_t crcOf(const QByteArray& bytes) {
+  return crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), bytes.size());
+}
+
+// One entry of a cartridge list file for an iNES image: its PRG and CHR as
+// they are, unless a CRC or a status is given.
+QString listLine(const QString& name, const QString& title, const QByteArray& image, uint32_t prgCrc = 0,
+                 uint32_t chrCrc = 0, const char* status = "good") {
+  const int prg = uint8_t(image[4]) * 16384;
+  const int chr = uint8_t(image[5]) * 8192;
+  if (prgCrc == 0) prgCrc = crcOf(image.mid(16, prg));
+  if (chrCrc == 0 && chr > 0) chrCrc = crcOf(image.mid(16 + prg, chr));
+  return QStringList{name, title, "nrom", "NES-NROM-256", "0", "0",
+                     QString::number(prg), hex8(prgCrc), "-", status,
+                     QString::number(chr), hex8(chrCrc), "-", status}
+             .join('\t');
 }
 
 class CliReaderTest : public ::testing::Test {
@@ -190,6 +213,59 @@ TEST_F(CliReaderTest, InfoReportsTheListEntryOrTheKeyOfAnUnknownCartridge) {
   EXPECT_FALSE(QFile::exists(file("never.nes")));
 }
 
+// A cartridge the game table does not know by its key, but a (custom)
+// cartridge list knows by its chips: the dump is verified and offers its
+// measured key in a line that the game table's generator takes.
+TEST_F(CliReaderTest, VerifiedDumpOffersItsMeasuredKeyForTheGameTable) {
+  QByteArray image = syntheticImage(0, 32768, 8192, false, false, 42);
+  test_support::forceCrc32(reinterpret_cast<uint8_t*>(image.data()) + 16 + 24576, 8192, 0x13572468u);
+  if (!mount(image)) return;
+  const QString list = file("list.txt");
+  ASSERT_TRUE(writeAll(list, (listLine("1942", "1942 (Jpn, USA)", image) + "\n").toUtf8()));
+  const QString out = file("1942.nes");
+  const CliRun run = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--list", list, "--json", out});
+  ASSERT_EQ(run.exitCode, 0) << shown(run);
+  EXPECT_TRUE(run.out.contains("Verified against the cartridge list: 1942 (Jpn, USA) (board nrom, PCB NES-NROM-256)."))
+      << shown(run);
+  EXPECT_TRUE(run.out.contains("Identification key: 13572468")) << shown(run);
+  const QJsonObject measured = run.result().value("measuredKey").toObject();
+  EXPECT_EQ(measured.value("entry").toString(), "1942");
+  const QString line = measured.value("line").toString();
+  EXPECT_EQ(line, "1942 (Jpn, USA)\t13572468");
+
+  // The saved image passes verify against the same list.
+  const CliRun verify = runCli({"verify", "--list", list, out});
+  EXPECT_EQ(verify.exitCode, 0) << shown(verify);
+
+#ifdef HOLVIN_GAMEDB_GENERATE
+  QByteArray keys = readAll(HOLVIN_DATA_DIR "/measured-keys.tsv");
+  ASSERT_FALSE(keys.isEmpty());
+  if (!keys.endsWith('\n')) keys += '\n';
+  ASSERT_TRUE(writeAll(file("keys.tsv"), keys + line.toUtf8() + '\n'));
+  QProcess generate;
+  generate.start(HOLVIN_GAMEDB_GENERATE,
+                 {"--softlist", HOLVIN_DATA_DIR "/nes-softlist.xml", "--boards", HOLVIN_DATA_DIR "/board-mappers.tsv",
+                  "--pinned", HOLVIN_DATA_DIR "/gamedb-pinned-rows.tsv", "--keys", file("keys.tsv"), "--rows",
+                  QString::number(kGameRecordCount), "--output", file("table.cpp")});
+  ASSERT_TRUE(generate.waitForFinished(120000));
+  EXPECT_EQ(generate.exitCode(), 0) << generate.readAllStandardError().toStdString();
+  const QString table = QString::fromUtf8(readAll(file("table.cpp")));
+  EXPECT_TRUE(table.contains(QRegularExpression("\\{\"1942 \\(Jpn, USA\\)\".*0x13572468u")))
+      << "the key did not reach the row";
+#endif
+}
+
+TEST_F(CliReaderTest, AutoDumpOfACartridgeWhoseKeyIsKnownOffersNoLine) {
+  const QByteArray image = listedNromImage();
+  if (!mount(image)) return;
+  const QString list = file("list.txt");
+  ASSERT_TRUE(writeAll(list, (listLine("smb", "Super Mario Bros. (World)", image) + "\n").toUtf8()));
+  const CliRun run = cli({"dump", "--auto", "--list", list, "--json", file("smb.nes")});
+  ASSERT_EQ(run.exitCode, 0) << shown(run);
+  EXPECT_TRUE(run.out.contains("The game table already knows identification key D79B6C3D")) << shown(run);
+  EXPECT_FALSE(run.result().value("measuredKey").toObject().contains("line"));
+}
+
 TEST_F(CliReaderTest, BatteryRamRoundTrips) {
   const QByteArray original = syntheticSave(8192, 1);
   if (!mount(syntheticImage(4, 131072, 131072, false, true, 3), {}, original)) return;
@@ -228,6 +304,55 @@ TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
   const CliRun wrong = cli({"flash", "-m", "4", file("build.nes")});
   EXPECT_EQ(wrong.exitCode, 2) << shown(wrong);
   EXPECT_TRUE(wrong.out.contains("not for mapper 4"));
+}
+
+// Reads the process's standard output and error until `text` shows in the
+// one asked for; false when the process ends first.
+bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& text, bool inError) {
+  for (;;) {
+    *out += QString::fromUtf8(process.readAllStandardOutput());
+    *err += QString::fromUtf8(process.readAllStandardError());
+    if ((inError ? err : out)->contains(text)) return true;
+    if (process.state() == QProcess::NotRunning) return false;
+    process.waitForReadyRead(1000);
+  }
+}
+
+// Ctrl-C during the erase wait of a flash: the chip of this reader never
+// finishes erasing, so only the cancel can end the wait before the worker's
+// limit of 128 polls. The signal is sent once the erase has started; the
+// cancel is seen at the next poll, however long that takes.
+TEST_F(CliReaderTest, CtrlCDuringTheEraseWaitCancelsTheFlash) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 5), {"--flash", "--blank-flash", "--erase-polls=1000000"}))
+    return;
+  ASSERT_TRUE(writeAll(file("build.nes"), syntheticImage(0, 32768, 8192, false, false, 6)));
+  for (const int interrupts : {1, 2}) {
+    SCOPED_TRACE(interrupts);
+    QProcess process;
+    process.start(HOLVIN_CLI_EXECUTABLE,
+                  {"flash", "--reader", QString::fromStdString(reader_.mountPoint()), file("build.nes")});
+    QString out;
+    QString err;
+    ASSERT_TRUE(awaitOutput(process, &out, &err, "Start erase PRG...", false)) << out.toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    if (interrupts == 2) {
+      // The second Ctrl-C, once the first was taken, ends the program at once.
+      ASSERT_TRUE(awaitOutput(process, &out, &err, "Press Ctrl-C again to end at once.", true)) << err.toStdString();
+      ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    }
+    ASSERT_TRUE(process.waitForFinished(120000));
+    out += QString::fromUtf8(process.readAllStandardOutput());
+    err += QString::fromUtf8(process.readAllStandardError());
+    if (interrupts == 2) {
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << out.toStdString();
+      continue;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("Flash cancelled with Ctrl-C")) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().endsWith(">Operation failure.")) << out.toStdString();
+    EXPECT_FALSE(out.contains("did not finish erasing")) << "the wait ran to its limit instead";
+  }
 }
 
 TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
@@ -307,6 +432,88 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
     EXPECT_TRUE(quiet.err.contains(c.line)) << shown(quiet);
   }
   EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"game.sav"}) << "a failed run left a file";
+}
+
+// verify needs no reader: an image file and a cartridge list.
+TEST(CliVerify, GivesTheDumpCheckVerdictForAnImage) {
+  QTemporaryDir work;
+  const QByteArray image = syntheticImage(0, 32768, 8192, false, false, 11);
+  const QString path = work.filePath("game.nes");
+  ASSERT_TRUE(writeAll(path, image));
+  const struct {
+    const char* what;
+    QString entry;  // the custom list's one entry; empty: the built-in list
+    int exitCode;
+    const char* line;
+    const char* match;
+  } cases[] = {
+      {"verified", listLine("test", "Test Cart", image), 0,
+       "Verified against the cartridge list: Test Cart (board nrom, PCB NES-NROM-256).", "verified"},
+      {"bad dump", listLine("test", "Test Cart", image, 0, 0, "bad"), 1,
+       "Matches Test Cart (board nrom, PCB NES-NROM-256), an entry the cartridge list marks as a bad dump", "bad-dump"},
+      {"PRG only", listLine("test", "Test Cart", image, 0, 0x1234), 1, "PRG matches Test Cart", "prg-only"},
+      {"not listed", listLine("test", "Test Cart", image, 0x1234), 1,
+       "Not in the cartridge list: this dump cannot be verified.", "not-listed"},
+      {"built-in list", QString(), 1, "Not in the cartridge list: this dump cannot be verified.", "not-listed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList arguments{"verify", path};
+    if (!c.entry.isEmpty()) {
+      ASSERT_TRUE(writeAll(work.filePath("list.txt"), ("# a list of one\n" + c.entry + "\n").toUtf8()));
+      arguments << "--list" << work.filePath("list.txt");
+    }
+    const CliRun text = runCli(arguments);
+    EXPECT_EQ(text.exitCode, c.exitCode) << shown(text);
+    EXPECT_TRUE(text.out.contains(c.line)) << shown(text);
+    EXPECT_TRUE(text.out.contains("PRG CRC-32: " + keyOf(image.mid(16, 32768)) + ", CHR CRC-32: " +
+                                  keyOf(image.mid(16 + 32768))))
+        << shown(text);
+    const CliRun json = runCli(arguments + QStringList{"--json"});
+    const QJsonObject result = json.result();
+    EXPECT_EQ(result.value("exitCode").toInt(), c.exitCode);
+    EXPECT_EQ(result.value("match").toString(), c.match);
+    EXPECT_EQ(result.value("prgCrc32").toString(), keyOf(image.mid(16, 32768)));
+    if (c.exitCode == 0) {
+      EXPECT_EQ(result.value("entry").toObject().value("name").toString(), "test");
+    }
+  }
+}
+
+TEST(CliVerify, BrokenFilesAreFileErrors) {
+  QTemporaryDir work;
+  const QByteArray image = syntheticImage(0, 32768, 8192, false, false, 12);
+  const QString good = work.filePath("good.nes");
+  const QString shortImage = work.filePath("short.nes");
+  const QString notInes = work.filePath("rom.bin");
+  const QString goodList = work.filePath("list.txt");
+  const QString brokenList = work.filePath("broken.txt");
+  ASSERT_TRUE(writeAll(good, image));
+  ASSERT_TRUE(writeAll(shortImage, image.left(20000)));
+  ASSERT_TRUE(writeAll(notInes, image.mid(16)));
+  ASSERT_TRUE(writeAll(goodList, (listLine("test", "Test Cart", image) + "\n").toUtf8()));
+  ASSERT_TRUE(writeAll(brokenList, "test\tTest Cart\tnrom\n"));
+  const struct {
+    QStringList arguments;
+    const char* line;
+  } cases[] = {
+      {{"verify", work.filePath("missing.nes")}, "Cannot read"},
+      {{"verify", work.path()}, "Cannot read"},
+      {{"verify", shortImage}, "holds 20000 bytes, fewer than its header counts"},
+      {{"verify", notInes}, "is not an iNES image"},
+      {{"verify", "--list", work.filePath("missing.txt"), good}, "Cannot use the cartridge list"},
+      {{"verify", "--list", brokenList, good}, "line 1"},
+      {{"dump", "--reader", work.path(), "-m", "0", "--prg", "32K", "--chr", "8K", "--list", brokenList,
+        work.filePath("a.nes")},
+       "Cannot use the cartridge list"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 4) << shown(run);
+    EXPECT_TRUE(run.out.contains(c.line)) << shown(run);
+  }
+  EXPECT_FALSE(QFile::exists(work.filePath("a.nes")));
 }
 
 TEST(CliFailures, WrongCommandLineIsAUsageError) {

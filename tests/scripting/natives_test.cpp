@@ -38,6 +38,7 @@ class NativesTest : public QObject {
   void addressAndLengthMasks();
   void readsFillTheirRegionInOrder();
   void shortDeliveryAdvancesByWhatArrived();
+  void progressIsReportedAtMostOncePerInterval();
   void transfersPastTheirRegionAreRefused_data();
   void transfersPastTheirRegionAreRefused();
   void writeNativesAdvanceByTheLengthAskedFor();
@@ -184,6 +185,27 @@ void NativesTest::shortDeliveryAdvancesByWhatArrived() {
   // The second read lands right after the bytes that arrived.
   QCOMPARE(h.worker.dataBuffer[16 + 0xF0], FakeBus::byteAt('c', 0x9000));
   QCOMPARE(h.progress.last(), qMakePair(0x1E0, kPrg));
+}
+
+void NativesTest::progressIsReportedAtMostOncePerInterval() {
+  // An interval no test run reaches: the first report of the run and the
+  // end of each chip go out, the transfers in between do not.
+  {
+    ScriptHarness h(DumpRom, kPrg, kChr, 16 + kPrg + kChr);
+    h.worker.progressIntervalMs = 3600 * 1000;
+    QCOMPARE(h.call("for (local a = 0x8000; a < 0x10000; a += 0x1000) cpu_read(d, a, 0x1000);"
+                    "ppu_read(d, 0x0000, 0x1000); ppu_read(d, 0x1000, 0x1000);"),
+             SQInteger(0));
+    QCOMPARE(h.progress, (QList<QPair<int, int>>{{0x1000, kPrg}, {kPrg, kPrg}, {kChr, kChr}}));
+  }
+  {
+    // Write RAM counts against the image plus 16; the image's end is its end.
+    ScriptHarness h(WriteRam, kPrg, 0, 0x2000);
+    h.worker.dataSize = 0x2010;
+    h.worker.progressIntervalMs = 3600 * 1000;
+    QCOMPARE(h.call("for (local a = 0x6000; a < 0x8000; a += 0x400) ram_read_write(d, a, 0x400);"), SQInteger(0));
+    QCOMPARE(h.progress, (QList<QPair<int, int>>{{0x400, 0x2010}, {0x2000, 0x2010}}));
+  }
 }
 
 void NativesTest::transfersPastTheirRegionAreRefused_data() {

@@ -7,6 +7,8 @@ ScriptHarness::ScriptHarness(int operation, int prgSize, int chrSize, int buffer
   worker.chrSize = chrSize;
   worker.dataSize = bufferSize;
   worker.dataBuffer.assign(static_cast<size_t>(bufferSize), 0);
+  // Every transfer's report, so tests can follow the counters call by call.
+  worker.progressIntervalMs = 0;
   QObject::connect(&worker, &FamicomThread::log, &worker, [this](const QString& line) { logs << line; },
                    Qt::DirectConnection);
   QObject::connect(&worker, &FamicomThread::set_progress, &worker,
