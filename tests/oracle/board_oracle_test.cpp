@@ -68,6 +68,8 @@ const BoardRow kBoards[] = {
     {"AxROM_submapper_2", 7, 2, 128, 0, false, false, Registers::Latch},
     {"UNROM512_flash", 30, 0, 512, 0, true, false, Registers::Unrom512},
     {"GxROM", 66, 0, 128, 32, false, false, Registers::Latch},
+    {"Color_Dreams", 11, 0, 128, 128, false, false, Registers::Latch},
+    {"Latch_74x161_161_32", 152, 0, 128, 128, false, false, Registers::Latch},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
