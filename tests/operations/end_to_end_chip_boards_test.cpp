@@ -48,8 +48,13 @@ class EndToEndChipBoardsTest : public QObject {
   void dumpGivesTheImageBack();
   void batteryRamRoundTrips_data();
   void batteryRamRoundTrips();
-  void ramSmallerThanAnySizeChoiceIsNotSaved_data();
-  void ramSmallerThanAnySizeChoiceIsNotSaved();
+  void savesSmallerThan8KRoundTrip_data();
+  void savesSmallerThan8KRoundTrip();
+  void ramSizeLargerThanTheBoardKeepsIsNotSaved_data();
+  void ramSizeLargerThanTheBoardKeepsIsNotSaved();
+
+ private:
+  void roundTrip(int mapper, int submapper, int prg, int chr, int ram);
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
@@ -121,6 +126,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
   QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("45 GA23C 4096K/4096K") << 45 << 0 << 4096 * K << 4096 * K;
   QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
   QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
   QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
@@ -196,7 +202,12 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   QFETCH(int, submapper);
   QFETCH(int, prg);
   QFETCH(int, chr);
-  const int ram = 0x2000;
+  roundTrip(mapper, submapper, prg, chr, 8 * K);
+}
+
+// Read RAM -> Write RAM -> Read RAM of a save of `ram` bytes, and the
+// cartridge's battery file holds what was written.
+void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int chr, int ram) {
   const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
   VirtualReader reader;
   QString error;
@@ -228,10 +239,26 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
-// The smallest RAM size the program offers is 8 KiB; boards whose save is
-// smaller deliver only their own bytes, and the run says so instead of
-// saving a file padded with zeros.
-void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
+// Saves below 8 KiB: the chip RAM of the X1-005 and the Namco 175's 2 KiB,
+// with the RAM size set to what the board keeps.
+void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("ram");
+  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128;
+  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
+}
+
+void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, ram);
+  roundTrip(mapper, submapper, 128 * K, 128 * K, ram);
+}
+
+// A RAM size larger than the board's save: the board delivers only its own
+// bytes, and the run says so instead of saving a file padded with zeros.
+void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("saveSize");
@@ -239,7 +266,7 @@ void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
   QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
 }
 
-void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
+void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, saveSize);
