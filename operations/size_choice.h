@@ -16,7 +16,7 @@ struct SizeChoice {
 
 constexpr int kPrgSizeRows = 11;
 constexpr int kChrSizeRows = 11;
-constexpr int kRamSizeRows = 6;
+constexpr int kRamSizeRows = 7;
 
 extern const SizeChoice prgSizeTable[kPrgSizeRows];
 extern const SizeChoice chrSizeTable[kChrSizeRows];

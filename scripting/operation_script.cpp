@@ -128,9 +128,11 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
     case ReadRam:
       // Read RAM stores like cpu_read: from byte 16, progress against prgSize.
       registerNative(v, "ram_read_write", nativeCpuRead);
+      registerNative(v, "ram_store", nativeRamStore);
       break;
     case WriteRam:
       registerNative(v, "ram_read_write", nativeRamWrite);
+      registerNative(v, "ram_take", nativeRamTake);
       break;
   }
 }

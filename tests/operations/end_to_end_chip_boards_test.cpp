@@ -50,6 +50,7 @@ class EndToEndChipBoardsTest : public QObject {
   void batteryRamRoundTrips();
   void savesSmallerThan8KRoundTrip_data();
   void savesSmallerThan8KRoundTrip();
+  void eepromMissingIsReported();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved_data();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved();
 
@@ -239,14 +240,17 @@ void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int c
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
-// Saves below 8 KiB: the chip RAM of the X1-005 and the Namco 175's 2 KiB,
-// with the RAM size set to what the board keeps.
+// Saves below 8 KiB: the chip RAM of the X1-005, the Namco 175's 2 KiB and
+// the Bandai boards' 24C02 EEPROM (moved bit by bit), with the RAM size set
+// to what the board keeps.
 void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("ram");
   QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128;
   QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
+  QTest::newRow("16 LZ93D50 with 24C02 EEPROM") << 16 << 5 << 256;
+  QTest::newRow("16 either chip, battery bit: 24C02") << 16 << 0 << 256;
 }
 
 void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip() {
@@ -254,6 +258,23 @@ void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip() {
   QFETCH(int, submapper);
   QFETCH(int, ram);
   roundTrip(mapper, submapper, 128 * K, 128 * K, ram);
+}
+
+// An FCG-1/2 board has no EEPROM: $6000 is an empty bus, which must not
+// pass for a chip holding zeros.
+void EndToEndChipBoardsTest::eepromMissingIsReported() {
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(16, 128 * K, 128 * K, false, true, 5), 4), {}, QByteArray(),
+                        &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, 16, inReader(reader, "ram.sav"), 128 * K, 128 * K, 256);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains("No 24C02 EEPROM answers"), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
 }
 
 // A RAM size larger than the board's save: the board delivers only its own

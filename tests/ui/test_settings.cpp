@@ -39,7 +39,7 @@ class SettingsTest : public QObject {
                           "8192 K", "16384 K"}));
     QCOMPARE(items(panel_->chrList), (QStringList{"NONE", "8 K", "16 K", "32 K", "64 K", "128 K",
                                                   "256 K", "512 K", "1024 K", "2048 K", "4096 K"}));
-    QCOMPARE(items(panel_->ramList), (QStringList{"NONE", "128B", "2K", "8K", "16K", "32K"}));
+    QCOMPARE(items(panel_->ramList), (QStringList{"NONE", "128B", "256B", "2K", "8K", "16K", "32K"}));
     QCOMPARE(panel_->mapperNumber, 0);
     QCOMPARE(panel_->prgSize, 16384);
     QCOMPARE(panel_->chrSize, 0);
@@ -69,7 +69,7 @@ class SettingsTest : public QObject {
     emit panel_->mmcList->activated(71);
     emit panel_->prgList->activated(3);
     emit panel_->chrList->activated(8);
-    emit panel_->ramList->activated(5);
+    emit panel_->ramList->activated(6);
     QCOMPARE(panel_->getMmcType(), 71);
     QCOMPARE(panel_->getPrgSize(), 131072);
     QCOMPARE(panel_->getChrSize(), 1048576);
@@ -121,7 +121,7 @@ class SettingsTest : public QObject {
     QFETCH(int, member);
     panel_->selectPrgSize(262144);
     panel_->selectChrSize(65536);
-    emit panel_->ramList->activated(4);
+    emit panel_->ramList->activated(5);
     panel_->adapterCheck->setChecked(true);
     if (prg) {
       panel_->selectPrgSize(bytes);
