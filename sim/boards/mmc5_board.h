@@ -18,8 +18,10 @@
 //         it is written). Outside rendering the PPU sees the set written
 //         last; set B covers $0000-$0FFF and again $1000-$1FFF.
 //  $5205/$5206  8x8 multiplier: reads give the 16-bit product
-// PRG RAM: 8 KiB (EKROM) when the image has a battery, its bank number
-// wrapping. Power-on: PRG mode 3 with $5117 = $FF (the last bank at
+// PRG RAM when the image has a battery: 8 KiB (EKROM, ETROM's battery
+// chip), or what a NES 2.0 header states in byte 10: 32 KiB on one chip
+// (EWROM) or 16 KiB on two (bank bit 2 selects the chip); bank numbers wrap
+// within a chip. Power-on: PRG mode 3 with $5117 = $FF (the last bank at
 // $E000), everything else 0. Largest: 1 MiB PRG, 1 MiB CHR.
 
 #include "sim/boards/rom_board.h"
@@ -47,8 +49,10 @@ class Mmc5Board : public RomBoard {
   uint8_t slotBank(unsigned slot) const;
   bool ramWritesAllowed() const { return protect1_ == 2 && protect2_ == 1; }
   size_t ramOffset(uint8_t bank, uint16_t address) const;
+  static size_t ramSizeOf(const InesImage& image);
 
   bool hasRam_;
+  size_t ramSize_;
   uint8_t prgMode_ = 3, chrMode_ = 0, protect1_ = 0, protect2_ = 0, exramMode_ = 0;
   uint8_t prg_[5] = {};  // $5113-$5117
   uint16_t chrA_[8] = {};

@@ -48,14 +48,14 @@ class EndToEndChipBoardsTest : public QObject {
   void dumpGivesTheImageBack();
   void batteryRamRoundTrips_data();
   void batteryRamRoundTrips();
-  void savesSmallerThan8KRoundTrip_data();
-  void savesSmallerThan8KRoundTrip();
+  void savesOfOtherSizesRoundTrip_data();
+  void savesOfOtherSizesRoundTrip();
   void eepromMissingIsReported();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved_data();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved();
 
  private:
-  void roundTrip(int mapper, int submapper, int prg, int chr, int ram);
+  void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
@@ -208,12 +208,18 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
 
 // Read RAM -> Write RAM -> Read RAM of a save of `ram` bytes, and the
 // cartridge's battery file holds what was written.
-void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int chr, int ram) {
+// nvramShift: the battery RAM size a NES 2.0 header states (byte 10 bits
+// 4-7, 64 << n bytes); 0 leaves it to the board.
+void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift) {
   const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
   VirtualReader reader;
   QString error;
-  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper), {}, first, &error),
-           qPrintable(error));
+  QByteArray image = withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper);
+  if (nvramShift) {
+    image[7] = char((image[7] & 0xF0) | 0x08);
+    image[10] = char(nvramShift << 4);
+  }
+  QVERIFY2(mountImage(reader, image, {}, first, &error), qPrintable(error));
 
   FamicomThread worker;
   RunRecorder recorder(worker);
@@ -240,24 +246,29 @@ void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int c
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
-// Saves below 8 KiB: the chip RAM of the X1-005, the Namco 175's 2 KiB and
-// the Bandai boards' 24C02 EEPROM (moved bit by bit), with the RAM size set
-// to what the board keeps.
-void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip_data() {
+// Saves of other sizes than 8 KiB, with the RAM size set to what the board
+// keeps: the chip RAM of the X1-005, the Namco 175's 2 KiB, the Bandai
+// boards' 24C02 EEPROM (moved bit by bit), and the MMC5's 16 KiB (two chips)
+// and 32 KiB (EWROM), which the image states in its NES 2.0 header.
+void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("ram");
-  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128;
-  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
-  QTest::newRow("16 LZ93D50 with 24C02 EEPROM") << 16 << 5 << 256;
-  QTest::newRow("16 either chip, battery bit: 24C02") << 16 << 0 << 256;
+  QTest::addColumn<int>("nvramShift");
+  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128 << 0;
+  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K << 0;
+  QTest::newRow("16 LZ93D50 with 24C02 EEPROM") << 16 << 5 << 256 << 0;
+  QTest::newRow("16 either chip, battery bit: 24C02") << 16 << 0 << 256 << 0;
+  QTest::newRow("5 MMC5 EWROM 32K") << 5 << 0 << 32 * K << 9;
+  QTest::newRow("5 MMC5 two 8K chips") << 5 << 0 << 16 * K << 8;
 }
 
-void EndToEndChipBoardsTest::savesSmallerThan8KRoundTrip() {
+void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, ram);
-  roundTrip(mapper, submapper, 128 * K, 128 * K, ram);
+  QFETCH(int, nvramShift);
+  roundTrip(mapper, submapper, 128 * K, 128 * K, ram, nvramShift);
 }
 
 // An FCG-1/2 board has no EEPROM: $6000 is an empty bus, which must not
