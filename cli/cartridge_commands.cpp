@@ -29,11 +29,12 @@
 #include "operations/cartridge_identification.h"
 #include "operations/cartridge_list/dump_verifier.h"
 #include "operations/famicom_thread.h"
+#include "operations/size_choice.h"
 
 namespace {
 
 constexpr int kHeaderSize = 16;
-constexpr int kSmallestRam = 8192;
+constexpr int kSmallestPrg = 8192;
 // How many differing offsets of a multi-pass dump are named one by one.
 constexpr int kNamedDifferences = 16;
 
@@ -362,10 +363,11 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   if (!missing.isEmpty())
     return refuse(report, ExitUsage,
                   {QStringLiteral("%1 needs %2 (or --auto)").arg(QLatin1String(operation->name), missing.join(", "))});
-  if (kind == DumpRom && settings.prgSize < kSmallestRam)
+  if (kind == DumpRom && settings.prgSize < kSmallestPrg)
     return refuse(report, ExitUsage, {QStringLiteral("--prg: a PRG size of at least 8K is needed")});
-  if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < kSmallestRam)
-    return refuse(report, ExitUsage, {QStringLiteral("--ram: a RAM size of at least 8K is needed")});
+  if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < smallestRamSize())
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("--ram: a RAM size of at least %1 bytes is needed").arg(smallestRamSize())});
 
   const QString script = scriptPathOf(settings.mapper);
   if (!QFile::exists(script))

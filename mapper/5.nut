@@ -34,9 +34,17 @@ function ppu_dump(d, chr_size, chr_size_again) {
 }
 
 // Read RAM and Write RAM both call this; ram_read_write moves the bytes in
-// the operation's direction. Writes are locked again afterwards.
+// the operation's direction. $5113 picks the 8 KiB bank at $6000; its bit 2
+// selects the RAM chip. The RAM size chosen (ram_size) says which banks
+// hold the save: 8K one chip (EKROM; ETROM's battery chip is the first),
+// 16K two 8 KiB chips (banks 0 and 4), 32K one chip (EWROM, banks 0-3).
+// Writes are locked again afterwards.
 function ram_dump(d, size, size_again) {
-  cpu_write(d, 0x5102, 2, 0x5103, 1, 0x5113, 0);
-  ram_read_write(d, 0x6000, 0x2000);
-  cpu_write(d, 0x5102, 0, 0x5103, 0);
+  local banks = ram_size == 0x4000 ? [0, 4] : ram_size == 0x8000 ? [0, 1, 2, 3] : [0];
+  cpu_write(d, 0x5102, 2, 0x5103, 1);
+  foreach (bank in banks) {
+    cpu_write(d, 0x5113, bank);
+    ram_read_write(d, 0x6000, 0x2000);
+  }
+  cpu_write(d, 0x5102, 0, 0x5103, 0, 0x5113, 0);
 }

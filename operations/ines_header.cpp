@@ -8,14 +8,27 @@ void writeInesHeader(uint8_t header[16], int prgSize, int chrSize, int mapperNum
   header[1] = 'E';
   header[2] = 'S';
   header[3] = 0x1A;
-  header[4] = static_cast<uint8_t>((prgSize / 16384) & 0xFF);
-  header[5] = static_cast<uint8_t>((chrSize / 8192) & 0xFF);
+  const int prgUnits = prgSize / 16384;
+  const int chrUnits = chrSize / 8192;
+  header[4] = static_cast<uint8_t>(prgUnits & 0xFF);
+  header[5] = static_cast<uint8_t>(chrUnits & 0xFF);
   const unsigned mapper = static_cast<unsigned>(mapperNumber) & 0xFF;
   uint8_t flags6 = static_cast<uint8_t>((mapper & 0x0F) << 4);
   if (mirroring == 2) flags6 |= 0x01;  // vertical
   if (mirroring == 4) flags6 |= 0x08;  // four-screen
   header[6] = flags6;
   header[7] = static_cast<uint8_t>(mapper & 0xF0);
+  if (prgUnits > 0xFF || chrUnits > 0xFF) {
+    // NES 2.0: the high nibbles of the unit counts in byte 9; the board's
+    // CHR RAM (none known but the common 8 KiB) in byte 11.
+    header[7] = static_cast<uint8_t>(header[7] | 0x08);
+    header[9] = static_cast<uint8_t>(((chrUnits >> 8) & 0x0F) << 4 | ((prgUnits >> 8) & 0x0F));
+    if (chrSize == 0) header[11] = 0x07;
+  }
+}
+
+bool inesHeaderHolds(int prgSize, int chrSize) {
+  return prgSize >= 0 && chrSize >= 0 && prgSize / 16384 <= kLargestNes2Units && chrSize / 8192 <= kLargestNes2Units;
 }
 
 int inesPrgSize(const uint8_t header[16]) { return header[4] * 16384; }

@@ -15,14 +15,16 @@
 #include "operations/ines_header.h"
 #include "operations/ram_passes.h"
 #include "operations/script_step.h"
+#include "operations/size_choice.h"
 
 namespace {
 
 constexpr int kHeaderSize = 16;
 constexpr int kVersionRecordSize = 20;
 constexpr int kKeySize = 16;
-// The smallest buffer a run works with: anything below is a missing or
-// short input file, an unknown operation or a RAM size of 0.
+// The smallest buffer a ROM run works with: anything below is a missing or
+// short input file or an unknown operation. The RAM operations work with
+// the smallest RAM size offered (below it: a RAM size of 0).
 constexpr long long kMinimumDataSize = 8192;
 // No cartridge image comes near this; a larger input file is refused
 // like an allocation that failed, instead of being read whole.
@@ -83,9 +85,18 @@ void FamicomThread::run() {
   }
 
   long long wanted = 0;
+  long long smallest = kMinimumDataSize;
   switch (operation) {
     case DumpRom:
       if (prgSize >= 0 && chrSize >= 0) wanted = kHeaderSize + static_cast<long long>(prgSize) + chrSize;
+      if (wanted > 0 && !inesHeaderHolds(prgSize, chrSize)) {
+        return fail(tr("%1 KiB of PRG and %2 KiB of CHR is more than an iNES or NES 2.0 header can describe (at most "
+                       "%3 KiB of PRG and %4 KiB of CHR). Nothing was read.")
+                        .arg(prgSize / 1024)
+                        .arg(chrSize / 1024)
+                        .arg(kLargestNes2Units * 16)
+                        .arg(kLargestNes2Units * 8));
+      }
       break;
     case FlashRom: {
       const QFileInfo input(filePath);
@@ -108,14 +119,16 @@ void FamicomThread::run() {
     }
     case ReadRam:
       if (ramSize >= 0) wanted = kHeaderSize + static_cast<long long>(ramSize);
+      smallest = kHeaderSize + smallestRamSize();
       break;
     case WriteRam:
       wanted = ramSize;
+      smallest = smallestRamSize();
       break;
     default:
       wanted = 0;
   }
-  if (wanted < kMinimumDataSize || wanted > kMaximumDataSize) {
+  if (wanted < smallest || wanted > kMaximumDataSize) {
     dataSize = 0;
     return fail(QString());
   }

@@ -199,6 +199,56 @@ SQInteger nativeRamWrite(HSQUIRRELVM v) {
   return 0;
 }
 
+// ram_store (Read RAM): bytes the script got from a save chip that is not
+// on the CPU bus as memory (a serial EEPROM), appended to the RAM region
+// like a cpu_read. They count as coming from $FFxx, so only a chip read as
+// all $FF looks like an empty bus.
+SQInteger nativeRamStore(HSQUIRRELVM v) {
+  if (sq_gettop(v) < 3) return sq_throwerror(v, "argument number error");
+  if (sq_gettype(v, 3) != OT_ARRAY) return sq_throwerror(v, "argument type error");
+  const SQInteger count = sq_getsize(v, 3);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(count));
+  for (SQInteger i = 0; i < count; ++i) {
+    sq_pushinteger(v, i);
+    if (SQ_FAILED(sq_get(v, 3))) return sq_throwerror(v, "argument type error");
+    SQInteger value = 0;
+    const bool integer = readInteger(v, -1, &value);
+    sq_pop(v, 1);
+    if (!integer || value < 0 || value > 0xFF) return sq_throwerror(v, "ram_store takes an array of bytes (0..255)");
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
+  FamicomThread* worker = nullptr;
+  if (SQ_FAILED(getWorkerHandle(v, &worker))) return -1;
+  const long long position = placeInRegion(v, cpuRegion(*worker), worker->cpuDone, count);
+  if (position < 0) return -1;
+  std::copy(bytes.begin(), bytes.end(), worker->dataBuffer.begin() + position);
+  noteRamAddresses(worker, worker->cpuDone, 0xFF00, static_cast<int>(count));
+  worker->cpuDone += static_cast<int>(count);
+  emit worker->set_progress(worker->cpuDone, worker->prgSize);
+  return 0;
+}
+
+// ram_take (Write RAM): the next `length` bytes of the .sav image handed to
+// the script as an array, for it to write into such a chip.
+SQInteger nativeRamTake(HSQUIRRELVM v) {
+  if (sq_gettop(v) < 3) return sq_throwerror(v, "argument number error");
+  SQInteger length = 0;
+  if (!readInteger(v, 3, &length)) return sq_throwerror(v, "argument type error");
+  FamicomThread* worker = nullptr;
+  if (SQ_FAILED(getWorkerHandle(v, &worker))) return -1;
+  const long long position = placeInRegion(v, cpuRegion(*worker), worker->cpuDone, length);
+  if (position < 0) return -1;
+  sq_newarray(v, 0);
+  for (SQInteger i = 0; i < length; ++i) {
+    sq_pushinteger(v, worker->dataBuffer[static_cast<size_t>(position + i)]);
+    sq_arrayappend(v, -2);
+  }
+  worker->cpuDone += static_cast<int>(length);
+  emit worker->set_progress(worker->cpuDone, worker->dataSize);
+  return 1;
+}
+
 // cpu_peek: bytes of the cartridge as the CPU bus shows them right now,
 // returned to the script as an array of integers (0..255). The data buffer,
 // its counters and the progress stay as they are, so a script can look at

@@ -29,3 +29,9 @@ SQInteger nativePrgFlash(HSQUIRRELVM v);
 SQInteger nativeChrFlash(HSQUIRRELVM v);
 SQInteger nativeRamWrite(HSQUIRRELVM v);
 SQInteger nativeCpuPeek(HSQUIRRELVM v);
+// ram_store(d, bytes) in Read RAM appends an array of bytes (0..255) to the
+// RAM region; ram_take(d, length) in Write RAM returns the next `length`
+// bytes of it as an array. Both advance the RAM counter like
+// ram_read_write, for saves a script moves bit by bit (serial EEPROMs).
+SQInteger nativeRamStore(HSQUIRRELVM v);
+SQInteger nativeRamTake(HSQUIRRELVM v);

@@ -128,9 +128,11 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
     case ReadRam:
       // Read RAM stores like cpu_read: from byte 16, progress against prgSize.
       registerNative(v, "ram_read_write", nativeCpuRead);
+      registerNative(v, "ram_store", nativeRamStore);
       break;
     case WriteRam:
       registerNative(v, "ram_read_write", nativeRamWrite);
+      registerNative(v, "ram_take", nativeRamTake);
       break;
   }
 }
@@ -146,9 +148,21 @@ static void setMapperDir(HSQUIRRELVM v, const QString& scriptPath) {
   sq_pop(v, 1);
 }
 
+// The RAM size the user chose, for boards whose save comes in more than one
+// size (MMC5: 8, 16 or 32 KiB); 0 outside Read RAM and Write RAM.
+static void setRamSize(HSQUIRRELVM v, const FamicomThread* worker) {
+  const bool ram = worker->operation == ReadRam || worker->operation == WriteRam;
+  sq_pushroottable(v);
+  sq_pushstring(v, "ram_size", -1);
+  sq_pushinteger(v, ram ? worker->ramSize : 0);
+  sq_newslot(v, -3, SQFalse);
+  sq_pop(v, 1);
+}
+
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
   const QByteArray path = worker->scriptPath.toLocal8Bit();
   setMapperDir(v, worker->scriptPath);
+  setRamSize(v, worker);
   if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
     emit worker->log(QObject::tr("dump core script error\n"));
     return false;

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/size_choice.h"
+#include "operations/size_choice.h"
 
 namespace {
 

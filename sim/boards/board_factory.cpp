@@ -5,6 +5,8 @@
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
+#include "sim/boards/color_dreams_board.h"
+#include "sim/boards/dual_161_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
@@ -72,7 +74,7 @@ const char* supportedMappers() {
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
-         "141 Sachen 8259A";
+         "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -270,6 +272,16 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
           !(why = tooLarge("Henggedianzi XJZB", 4096 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<HenggedianziXjzbBoard>(image);
+      break;
+    case 11:
+      if (prg < 32 * KiB) return fail("a Color Dreams board holds at least 32 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("Color Dreams", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<ColorDreamsBoard>(image);
+      break;
+    case 152:
+      if (prg < 16 * KiB) return fail("a 74x161/161/32 board holds at least 16 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("74x161/161/32", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Dual161Board>(image);
       break;
     case 141:
       if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);

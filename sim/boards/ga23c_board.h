@@ -14,8 +14,8 @@
 // A write where address & $F001 == $6001 clears them, the counter and the
 // lock. The registers overlay the MMC3's PRG RAM, whose enable bits they
 // ignore. Power-on: all four 0 (so no MMC3 CHR bits pass: the CHR shows
-// bank 0 throughout until #2 is set). Largest tested: 2 MiB PRG, 1 MiB CHR
-// (what an iNES 1.0 header can state).
+// bank 0 throughout until #2 is set). Largest tested: 4 MiB PRG, 4 MiB CHR
+// (the largest GA23C cartridge of the list; its image has a NES 2.0 header).
 
 #include "sim/boards/mmc3_board.h"
 

@@ -3,7 +3,9 @@
 namespace sim {
 
 Mmc5Board::Mmc5Board(const InesImage& image)
-    : RomBoard(image, 8192, image.battery ? 8192 : 0), hasRam_(image.battery), exram_(1024, 0) {
+    : RomBoard(image, 8192, image.battery ? ramSizeOf(image) : 0), hasRam_(image.battery),
+      ramSize_(image.battery ? ramSizeOf(image) : 0),
+      exram_(1024, 0) {
   powerOn();
 }
 
@@ -32,7 +34,16 @@ uint8_t Mmc5Board::slotBank(unsigned slot) const {
   }
 }
 
+size_t Mmc5Board::ramSizeOf(const InesImage& image) {
+  const size_t stated = image.batteryRamSize;
+  return stated == 16384 || stated == 32768 ? stated : 8192;
+}
+
+// Bank bit 2 selects the chip. 16 KiB are two 8 KiB chips (banks 0-3 the
+// first, 4-7 the second); one chip of 8 or 32 KiB takes bits 0-1 and shows
+// again for banks 4-7.
 size_t Mmc5Board::ramOffset(uint8_t bank, uint16_t address) const {
+  if (ramSize_ == 16384) return ((bank >> 2) & 1) * 0x2000 + (address & 0x1FFF);
   return bankOffset(8192 * 8, 0x2000, bank & 7, address);
 }
 

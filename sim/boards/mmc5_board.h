@@ -19,9 +19,12 @@
 //         it is written). Outside rendering the PPU sees the set written
 //         last; set B covers $0000-$0FFF and again $1000-$1FFF.
 //  $5205/$5206  8x8 multiplier: reads give the 16-bit product
-// PRG RAM: 8 KiB (EKROM) when the image has a battery, in the first RAM
-// chip: banks 0-3 all show it, banks 4-7 select the missing second chip
-// (open bus, writes lost). Power-on: PRG mode 3 with $5117 = $FF (the last bank at
+// PRG RAM when the image has a battery: 8 KiB (EKROM, ETROM's battery
+// chip), or what a NES 2.0 header states in byte 10: 32 KiB on one chip
+// (EWROM) or 16 KiB on two. Bank numbers pick a chip (bit 2) and a bank in
+// it (bits 0-1, wrapping within the chip); a bank on a chip the board does
+// not carry (bit 2 set with one chip) reads open bus and loses its writes.
+// Power-on: PRG mode 3 with $5117 = $FF (the last bank at
 // $E000), everything else 0. Largest: 1 MiB PRG, 1 MiB CHR.
 
 #include "sim/boards/rom_board.h"
@@ -49,10 +52,12 @@ class Mmc5Board : public RomBoard {
   uint8_t slotBank(unsigned slot) const;
   bool ramWritesAllowed() const { return protect1_ == 2 && protect2_ == 1; }
   size_t ramOffset(uint8_t bank, uint16_t address) const;
+  static size_t ramSizeOf(const InesImage& image);
   // Whether RAM bank `bank` ($5113-$5116 value) is on a chip the board has.
-  bool ramAnswers(uint8_t bank) const { return hasRam_ && !(bank & 0x04); }
+  bool ramAnswers(uint8_t bank) const { return hasRam_ && (!(bank & 0x04) || ramSize_ == 16384); }
 
   bool hasRam_;
+  size_t ramSize_;
   uint8_t prgMode_ = 3, chrMode_ = 0, protect1_ = 0, protect2_ = 0, exramMode_ = 0;
   uint8_t prg_[5] = {};  // $5113-$5117
   uint16_t chrA_[8] = {};

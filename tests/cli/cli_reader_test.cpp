@@ -417,7 +417,7 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
       // What an operation cannot do without.
       {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", work.filePath("a.nes")}, 2, "needs --chr"},
       {{"read-ram", "--reader", empty, "-m", "4", work.filePath("a.sav")}, 2, "needs --ram"},
-      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "2K", work.filePath("a.sav")}, 2, "at least 8K"},
+      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "64", work.filePath("a.sav")}, 2, "at least 128 bytes"},
       {{"flash", "--reader", empty, save}, 2, "needs --mapper"},
   };
   for (const auto& c : cases) {

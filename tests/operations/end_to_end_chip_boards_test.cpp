@@ -52,8 +52,14 @@ class EndToEndChipBoardsTest : public QObject {
   void dumpGivesTheImageBack();
   void batteryRamRoundTrips_data();
   void batteryRamRoundTrips();
-  void ramSmallerThanAnySizeChoiceIsNotSaved_data();
-  void ramSmallerThanAnySizeChoiceIsNotSaved();
+  void savesOfOtherSizesRoundTrip_data();
+  void savesOfOtherSizesRoundTrip();
+  void eepromMissingIsReported();
+  void ramSizeLargerThanTheBoardKeepsIsNotSaved_data();
+  void ramSizeLargerThanTheBoardKeepsIsNotSaved();
+
+ private:
+  void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
@@ -125,6 +131,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
   QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("45 GA23C 4096K/4096K") << 45 << 0 << 4096 * K << 4096 * K;
   QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
   QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
   QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
@@ -208,12 +215,23 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   QFETCH(int, submapper);
   QFETCH(int, prg);
   QFETCH(int, chr);
-  const int ram = 0x2000;
+  roundTrip(mapper, submapper, prg, chr, 8 * K);
+}
+
+// Read RAM -> Write RAM -> Read RAM of a save of `ram` bytes, and the
+// cartridge's battery file holds what was written.
+// nvramShift: the battery RAM size a NES 2.0 header states (byte 10 bits
+// 4-7, 64 << n bytes); 0 leaves it to the board.
+void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift) {
   const QByteArray first = syntheticSave(ram, uint32_t(mapper + 1));
   VirtualReader reader;
   QString error;
-  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper), {}, first, &error),
-           qPrintable(error));
+  QByteArray image = withSubmapper(syntheticImage(mapper, prg, chr, false, true, 5), submapper);
+  if (nvramShift) {
+    image[7] = char((image[7] & 0xF0) | 0x08);
+    image[10] = char(nvramShift << 4);
+  }
+  QVERIFY2(mountImage(reader, image, {}, first, &error), qPrintable(error));
 
   FamicomThread worker;
   RunRecorder recorder(worker);
@@ -240,10 +258,51 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips() {
   QVERIFY2(got == changed, qPrintable(firstDifference(got, changed)));
 }
 
-// The smallest RAM size the program offers is 8 KiB; boards whose save is
-// smaller deliver only their own bytes, and the run says so instead of
-// saving a file padded with zeros.
-void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
+// Saves of other sizes than 8 KiB, with the RAM size set to what the board
+// keeps: the chip RAM of the X1-005, the Namco 175's 2 KiB, the Bandai
+// boards' 24C02 EEPROM (moved bit by bit), and the MMC5's 16 KiB (two chips)
+// and 32 KiB (EWROM), which the image states in its NES 2.0 header.
+void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("ram");
+  QTest::addColumn<int>("nvramShift");
+  QTest::newRow("80 X1-005 chip RAM") << 80 << 0 << 128 << 0;
+  QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K << 0;
+  QTest::newRow("16 LZ93D50 with 24C02 EEPROM") << 16 << 5 << 256 << 0;
+  QTest::newRow("16 either chip, battery bit: 24C02") << 16 << 0 << 256 << 0;
+  QTest::newRow("5 MMC5 EWROM 32K") << 5 << 0 << 32 * K << 9;
+  QTest::newRow("5 MMC5 two 8K chips") << 5 << 0 << 16 * K << 8;
+}
+
+void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, ram);
+  QFETCH(int, nvramShift);
+  roundTrip(mapper, submapper, 128 * K, 128 * K, ram, nvramShift);
+}
+
+// An FCG-1/2 board has no EEPROM: $6000 is an empty bus, which must not
+// pass for a chip holding zeros.
+void EndToEndChipBoardsTest::eepromMissingIsReported() {
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(16, 128 * K, 128 * K, false, true, 5), 4), {}, QByteArray(),
+                        &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, ReadRam, 16, inReader(reader, "ram.sav"), 128 * K, 128 * K, 256);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains("No 24C02 EEPROM answers"), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+// A RAM size larger than the board's save: the board delivers only its own
+// bytes, and the run says so instead of saving a file padded with zeros.
+void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
   QTest::addColumn<int>("saveSize");
@@ -251,7 +310,7 @@ void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved_data() {
   QTest::newRow("210 Namco 175") << 210 << 1 << 2 * K;
 }
 
-void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
+void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved() {
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, saveSize);

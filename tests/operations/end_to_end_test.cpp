@@ -63,6 +63,10 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("7 AxROM 256K") << 7 << 0x40000 << 0 << false << QStringList();
   QTest::newRow("30 UNROM-512 512K") << 30 << 0x80000 << 0 << true << QStringList();
   QTest::newRow("66 GxROM 128K/32K") << 66 << 0x20000 << 0x8000 << false << QStringList();
+  QTest::newRow("11 Color Dreams 128K/128K") << 11 << 0x20000 << 0x20000 << true << QStringList();
+  QTest::newRow("11 Color Dreams 32K/16K") << 11 << 0x8000 << 0x4000 << false << QStringList();
+  QTest::newRow("152 74x161/161/32 128K/128K") << 152 << 0x20000 << 0x20000 << false << QStringList();
+  QTest::newRow("152 74x161/161/32 32K/8K") << 152 << 0x8000 << 0x2000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

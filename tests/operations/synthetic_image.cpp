@@ -23,6 +23,13 @@ QByteArray syntheticImage(int mapper, int prgSize, int chrSize, bool vertical, b
   image[5] = char(chrSize / 8192);
   image[6] = char(((mapper & 0x0F) << 4) | (vertical ? 1 : 0) | (battery ? 2 : 0));
   image[7] = char(mapper & 0xF0);
+  // Counts above 255 units: NES 2.0, the counts' high nibbles in byte 9
+  // and, without CHR ROM, 8 KiB of CHR RAM in byte 11.
+  if (prgSize / 16384 > 0xFF || chrSize / 8192 > 0xFF) {
+    image[7] = char(image[7] | 0x08);
+    image[9] = char((((chrSize / 8192) >> 8) & 0x0F) << 4 | (((prgSize / 16384) >> 8) & 0x0F));
+    if (chrSize == 0) image[11] = 0x07;
+  }
   for (int i = 0; i < prgSize; ++i) image[16 + i] = char(mix(seed * 0x10001u + uint32_t(i)));
   for (int i = 0; i < chrSize; ++i) image[16 + prgSize + i] = char(mix(seed * 0x10001u + 0x80000000u + uint32_t(i)));
   return image;

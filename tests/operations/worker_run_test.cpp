@@ -117,6 +117,13 @@ void WorkerRunTest::failureRows_data() {
                                           << versionLine;
   QTest::newRow("negative PRG size") << Reader::Normal << int(DumpRom) << -0x4000 << 0x8000 << 0 << "" << true
                                      << versionLine;
+  QTest::newRow("PRG too large for a NES 2.0 header") << Reader::Normal << int(DumpRom) << 0xF00 * 0x4000 << 0 << 0 << ""
+                                                     << true
+                                                     << "61440 KiB of PRG and 0 KiB of CHR is more than an iNES or "
+                                                        "NES 2.0 header can describe (at most 61424 KiB of PRG and "
+                                                        "30712 KiB of CHR). Nothing was read.";
+  QTest::newRow("RAM size below the smallest offered") << Reader::Normal << int(ReadRam) << 0x8000 << 0 << 64 << ""
+                                                       << true << versionLine;
   QTest::newRow(".sav missing") << Reader::Normal << int(WriteRam) << 0x8000 << 0 << 0x2000 << "missing" << true
                                 << "Opem File error.";
   QTest::newRow(".sav shorter than the RAM") << Reader::Normal << int(WriteRam) << 0x8000 << 0 << 0x2000 << "8191"

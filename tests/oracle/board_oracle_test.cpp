@@ -385,6 +385,10 @@ const BoardRow kBoards[] = {
      0, 0x0100},
     // Henggedianzi XJZB (mapper 179) has no row: FCEUX 2.6.5 has no board
     // for the number.
+    // Discrete boards with bus conflicts (the FCEUX side ANDs each value
+    // with the ROM byte, as for GxROM).
+    {"Color_Dreams", 11, 0, 128, 128, false, false, Registers::Latch},
+    {"Latch_74x161_161_32", 152, 0, 128, 128, false, false, Registers::Latch},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

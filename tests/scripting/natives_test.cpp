@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "device/mailbox_transport.h"
+#include "operations/ram_passes.h"
 #include "tests/scripting/script_harness.h"
 
 namespace {
@@ -42,6 +43,9 @@ class NativesTest : public QObject {
   void transfersPastTheirRegionAreRefused_data();
   void transfersPastTheirRegionAreRefused();
   void writeNativesAdvanceByTheLengthAskedFor();
+  void serialSaveBytesPassThroughTheRamRegion();
+  void ramStoreTakesOnlyBytes_data();
+  void ramStoreTakesOnlyBytes();
   void flashConfigureSendsItsFourValues();
   void printIsCutAt1023Bytes();
   void entryPointCalls();
@@ -239,6 +243,10 @@ void NativesTest::transfersPastTheirRegionAreRefused_data() {
   QTest::newRow("Write RAM with a length near the integer limit")
       << int(WriteRam) << kPrg << 0 << 0x2000 << "ram_read_write(d, 0x6000, 0)"
       << "ram_read_write(d, 0x6000, 0x7FFFFFFFFFFFFFFF)" << "RAM";
+  QTest::newRow("ram_store past the RAM") << int(ReadRam) << kPrg << 0 << 16 + 0x100 << "ram_store(d, array(0x100, 7))"
+                                         << "ram_store(d, [1])" << "RAM";
+  QTest::newRow("ram_take past the image") << int(WriteRam) << kPrg << 0 << 0x100 << "ram_take(d, 0x100)"
+                                           << "ram_take(d, 1)" << "RAM";
   QTest::newRow("Write RAM with a negative length") << int(WriteRam) << kPrg << 0 << 0x2000
                                                     << "ram_read_write(d, 0x6000, 0)"
                                                     << "ram_read_write(d, 0x6000, -1)" << "";
@@ -302,6 +310,66 @@ void NativesTest::writeNativesAdvanceByTheLengthAskedFor() {
     QCOMPARE(h.progress, (QList<QPair<int, int>>{{0x2000, kPrg}}));
     QCOMPARE(h.worker.dataBuffer[16], FakeBus::byteAt('c', 0x6000));
   }
+}
+
+// ram_store and ram_take: bytes a script moves bit by bit (a serial EEPROM)
+// go through the RAM region like ram_read_write's, with no bus transfer.
+void NativesTest::serialSaveBytesPassThroughTheRamRegion() {
+  {
+    ScriptHarness h(ReadRam, kPrg, 0, 16 + 4);
+    QCOMPARE(h.call("ram_store(d, [0, 0]); ram_store(d, [0xFF, 0x12]);"), SQInteger(0));
+    QCOMPARE(h.worker.cpuDone, 4);
+    QCOMPARE(h.progress, (QList<QPair<int, int>>{{2, kPrg}, {4, kPrg}}));
+    QCOMPARE(std::vector<uint8_t>(h.worker.dataBuffer.begin() + 16, h.worker.dataBuffer.end()),
+             (std::vector<uint8_t>{0, 0, 0xFF, 0x12}));
+    QVERIFY(h.bus.blocks.empty());
+    // A chip that holds zeros is not an empty bus (which shows the address's
+    // high byte): the bytes count as coming from $FFxx.
+    const std::vector<uint8_t> zeros(2, 0);
+    QVERIFY(!looksLikeEmptyBus(zeros, std::vector<uint16_t>(h.worker.ramAddresses.begin(), h.worker.ramAddresses.begin() + 2)));
+  }
+  {
+    ScriptHarness h(WriteRam, kPrg, 0, 3);
+    h.worker.dataSize = 3 + 16;
+    h.worker.dataBuffer = {0x10, 0x20, 0x30};
+    QCOMPARE(h.call("local a = ram_take(d, 2); local b = ram_take(d, 1);"
+                    "print(a.len() + \":\" + a[0] + \",\" + a[1] + \",\" + b[0]);"),
+             SQInteger(0));
+    QCOMPARE(h.logs, QStringList{"2:16,32,48"});
+    QCOMPARE(h.progress, (QList<QPair<int, int>>{{2, 19}, {3, 19}}));
+    QVERIFY(h.bus.blocks.empty());
+  }
+}
+
+void NativesTest::ramStoreTakesOnlyBytes_data() {
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<QString>("statement");
+  QTest::addColumn<QString>("outcome");
+  QTest::newRow("a value above 255") << int(ReadRam) << "ram_store(d, [1, 256])"
+                                     << "caught:ram_store takes an array of bytes (0..255)";
+  QTest::newRow("a negative value") << int(ReadRam) << "ram_store(d, [-1])"
+                                    << "caught:ram_store takes an array of bytes (0..255)";
+  QTest::newRow("a float") << int(ReadRam) << "ram_store(d, [1.0])"
+                           << "caught:ram_store takes an array of bytes (0..255)";
+  QTest::newRow("no array") << int(ReadRam) << "ram_store(d, 5)" << "caught:argument type error";
+  QTest::newRow("nothing to store") << int(ReadRam) << "ram_store(d)" << "caught:argument number error";
+  QTest::newRow("integer for d") << int(ReadRam) << "ram_store(0, [1])"
+                                 << "caught:1st argument must be d (userpointer)";
+  QTest::newRow("take a float length") << int(WriteRam) << "ram_take(d, 1.0)" << "caught:argument type error";
+  QTest::newRow("take a negative length") << int(WriteRam) << "ram_take(d, -1)"
+                                          << "caught:transfer length -1 is negative";
+  QTest::newRow("store in Write RAM") << int(WriteRam) << "ram_store(d, [1])" << "caught:the index 'ram_store' does not exist";
+  QTest::newRow("take in Read RAM") << int(ReadRam) << "ram_take(d, 1)" << "caught:the index 'ram_take' does not exist";
+}
+
+void NativesTest::ramStoreTakesOnlyBytes() {
+  QFETCH(int, operation);
+  QFETCH(QString, statement);
+  QFETCH(QString, outcome);
+  ScriptHarness h(operation, kPrg, 0, operation == ReadRam ? 16 + 0x100 : 0x100);
+  QCOMPARE(h.attempt(statement), outcome);
+  QCOMPARE(h.worker.cpuDone, 0);
+  QVERIFY(h.progress.isEmpty());
 }
 
 void NativesTest::flashConfigureSendsItsFourValues() {

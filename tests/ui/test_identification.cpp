@@ -77,7 +77,7 @@ class IdentificationTest : public QObject {
   void row84IsReportedAndFillsThePanel() {
     forgeCrc(reader.bank, kRow84Key);
     tab_->settings->adapterCheck->setChecked(true);
-    emit tab_->settings->ramList->activated(1);
+    emit tab_->settings->ramList->activated(4);
     QTest::mouseClick(tab_->infoButton, Qt::LeftButton);
     QCOMPARE(reader.readAddress, 0xE000u);
     QCOMPARE(reader.oldAdapter, true);

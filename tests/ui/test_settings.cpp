@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ui/settings.h"
-#include "ui/size_choice.h"
+#include "operations/size_choice.h"
 
 namespace {
 
@@ -35,10 +35,11 @@ class SettingsTest : public QObject {
     QCOMPARE(panel_->mmcList->itemText(0), QStringLiteral("0"));
     QCOMPARE(panel_->mmcList->itemText(255), QStringLiteral("255"));
     QCOMPARE(items(panel_->prgList),
-             (QStringList{"16 K", "32 K", "64 K", "128 K", "256 K", "512 K", "1024 K", "2048 K"}));
+             (QStringList{"16 K", "32 K", "64 K", "128 K", "256 K", "512 K", "1024 K", "2048 K", "4096 K",
+                          "8192 K", "16384 K"}));
     QCOMPARE(items(panel_->chrList), (QStringList{"NONE", "8 K", "16 K", "32 K", "64 K", "128 K",
-                                                  "256 K", "512 K", "1024 K"}));
-    QCOMPARE(items(panel_->ramList), (QStringList{"NONE", "8K", "16K", "32K"}));
+                                                  "256 K", "512 K", "1024 K", "2048 K", "4096 K"}));
+    QCOMPARE(items(panel_->ramList), (QStringList{"NONE", "128B", "256B", "2K", "8K", "16K", "32K"}));
     QCOMPARE(panel_->mapperNumber, 0);
     QCOMPARE(panel_->prgSize, 16384);
     QCOMPARE(panel_->chrSize, 0);
@@ -59,8 +60,8 @@ class SettingsTest : public QObject {
     for (int row = 0; row < kPrgSizeRows; ++row) QCOMPARE(prgSizeTable[row].id, row);
     for (int row = 0; row < kChrSizeRows; ++row) QCOMPARE(chrSizeTable[row].id, row);
     for (int row = 0; row < kRamSizeRows; ++row) QCOMPARE(ramSizeTable[row].id, row);
-    QCOMPARE(prgSizeTable[kPrgSizeRows - 1].bytes, 2097152);
-    QCOMPARE(chrSizeTable[kChrSizeRows - 1].bytes, 1048576);
+    QCOMPARE(prgSizeTable[kPrgSizeRows - 1].bytes, 16777216);
+    QCOMPARE(chrSizeTable[kChrSizeRows - 1].bytes, 4194304);
   }
 
   // The user's choice in a list reaches the member through activated.
@@ -68,7 +69,7 @@ class SettingsTest : public QObject {
     emit panel_->mmcList->activated(71);
     emit panel_->prgList->activated(3);
     emit panel_->chrList->activated(8);
-    emit panel_->ramList->activated(3);
+    emit panel_->ramList->activated(6);
     QCOMPARE(panel_->getMmcType(), 71);
     QCOMPARE(panel_->getPrgSize(), 131072);
     QCOMPARE(panel_->getChrSize(), 1048576);
@@ -102,13 +103,15 @@ class SettingsTest : public QObject {
     // The panel starts from PRG "256 K" and CHR "64 K".
     QTest::newRow("PRG 32 K") << true << 32768 << "32 K" << 32768;
     QTest::newRow("PRG 2048 K") << true << 2097152 << "2048 K" << 2097152;
+    QTest::newRow("PRG 4096 K") << true << 4194304 << "4096 K" << 4194304;
     QTest::newRow("PRG 8192 not listed") << true << 8192 << "256 K" << 262144;
     QTest::newRow("PRG 24576 not listed") << true << 24576 << "256 K" << 262144;
     QTest::newRow("PRG 81920 not listed") << true << 81920 << "256 K" << 262144;
     QTest::newRow("PRG 1310720 not listed") << true << 1310720 << "256 K" << 262144;
     QTest::newRow("CHR 0 is NONE") << false << 0 << "NONE" << 0;
     QTest::newRow("CHR 8 K") << false << 8192 << "8 K" << 8192;
-    QTest::newRow("CHR 2097152 not listed") << false << 2097152 << "64 K" << 65536;
+    QTest::newRow("CHR 2097152") << false << 2097152 << "2048 K" << 2097152;
+    QTest::newRow("CHR 2088960 not listed") << false << 2088960 << "64 K" << 65536;
     QTest::newRow("CHR 24576 not listed") << false << 24576 << "64 K" << 65536;
   }
   void selectSizes() {
@@ -118,7 +121,7 @@ class SettingsTest : public QObject {
     QFETCH(int, member);
     panel_->selectPrgSize(262144);
     panel_->selectChrSize(65536);
-    emit panel_->ramList->activated(2);
+    emit panel_->ramList->activated(5);
     panel_->adapterCheck->setChecked(true);
     if (prg) {
       panel_->selectPrgSize(bytes);

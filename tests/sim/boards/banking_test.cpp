@@ -322,7 +322,8 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
-                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256}};
+                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
+                {11, 128, 128}, {152, 128, 128}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);

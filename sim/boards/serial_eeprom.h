@@ -1,0 +1,56 @@
+#pragma once
+
+// A 24C02 serial EEPROM (256 bytes) on a two-wire (I2C) bus, as the Bandai
+// LZ93D50 boards carry it for their saves. The board drives SCL and its side
+// of SDA; SDA is open drain, so the line is low when either side pulls it
+// low. The chip
+//  - sees START (SDA falls while SCL is high) and STOP (SDA rises while SCL
+//    is high) at any time;
+//  - takes bits on the rising edge of SCL, most significant bit first, and
+//    pulls SDA low through the ninth clock of every byte it accepts (ACK);
+//  - after START takes the device byte 1010xxxR: R = 0, then a word
+//    address, then data bytes written from that address on; R = 1, then
+//    it sends bytes from the current address, one after every ACK of the
+//    board, until the board leaves the ninth bit high (NACK);
+//  - sends its bits after the falling edge of SCL.
+// The address counts up after each byte, wrapping at 256. Writes complete
+// at once (the real chip's write cycle of a few milliseconds, in which it
+// answers no device byte, is not modelled). A device byte other than
+// 1010xxxx is not acknowledged and the chip waits for the next START.
+
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+class SerialEeprom {
+ public:
+  SerialEeprom() : data_(256, 0xFF) {}
+
+  // The board's SCL and its SDA drive (true: released, high).
+  void drive(bool scl, bool sda);
+  // The SDA line as the board reads it back.
+  bool sda() const { return masterSda_ && chipSda_; }
+  // Both lines released, the chip waiting for START (power-on).
+  void reset();
+
+  std::vector<uint8_t>& data() { return data_; }
+
+ private:
+  enum class State { Idle, Device, Word, Write, Read };
+  void rising(bool line);
+  void falling();
+  void byteReceived();
+
+  std::vector<uint8_t> data_;
+  State state_ = State::Idle;
+  State next_ = State::Idle;  // the state after the ACK clock of the byte received
+  bool scl_ = true, masterSda_ = true, chipSda_ = true;
+  unsigned bit_ = 0;        // bits of the current byte clocked so far (8: the ACK clock is next)
+  uint8_t shift_ = 0;
+  bool acknowledge_ = false;  // the chip pulls SDA low through this byte's ninth clock
+  bool boardAcked_ = false;
+  uint8_t address_ = 0;
+};
+
+}  // namespace sim
