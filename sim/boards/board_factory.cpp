@@ -30,7 +30,9 @@
 #include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
+#include "sim/boards/sugar_softec_8237_board.h"
 #include "sim/boards/tc0190_board.h"
+#include "sim/boards/txc_tw_board.h"
 #include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
@@ -72,7 +74,8 @@ const char* supportedMappers() {
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
-         "141 Sachen 8259A";
+         "141 Sachen 8259A, "
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A)";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -275,6 +278,20 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Sachen8259aBoard>(image);
       break;
+    case 189:
+      if (!(why = tooLarge("TXC TW", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<TxcTwBoard>(image);
+      break;
+    case 215: {
+      // Submapper 1 is the 8237A with one more outer bank bit each for PRG
+      // and CHR; 0 (and an iNES 1.0 header) the 8237.
+      if (image.submapper > 1) return fail("no 8237 board has submapper " + std::to_string(image.submapper));
+      const bool variantA = image.submapper == 1;
+      const size_t most = (variantA ? 2048 : 1024) * KiB;
+      if (!(why = tooLarge(variantA ? "8237A" : "8237", most, most)).empty()) return fail(why);
+      board = std::make_unique<SugarSoftec8237Board>(image, variantA);
+      break;
+    }
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());
   }

@@ -50,6 +50,8 @@ class EndToEndChipBoardsTest : public QObject {
   void batteryRamRoundTrips();
   void ramSmallerThanAnySizeChoiceIsNotSaved_data();
   void ramSmallerThanAnySizeChoiceIsNotSaved();
+  void dumpReplaysOnFceux_data();
+  void dumpReplaysOnFceux();
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
@@ -137,6 +139,11 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
   QTest::newRow("141 Sachen 8259A 256K/256K") << 141 << 0 << 256 * K << 256 * K;
   QTest::newRow("141 Sachen 8259A 32K/32K") << 141 << 0 << 32 * K << 32 * K;
+  QTest::newRow("189 TXC TW 512K/256K") << 189 << 0 << 512 * K << 256 * K;
+  QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
+  QTest::newRow("215 8237 1024K/1024K") << 215 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("215 8237A 2048K/1024K") << 215 << 1 << 2048 * K << 1024 * K;
+  QTest::newRow("215 8237 256K/256K") << 215 << 0 << 256 * K << 256 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -255,6 +262,48 @@ void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+// FCEUX, an independent emulator, replays the reader's log of a Dump and
+// must read the same bytes through its own board: a script that is right
+// only about the virtual reader fails here.
+void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  // FCEUX keeps two bits of the TXC TW latch, so 128 KiB.
+  QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
+  QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
+}
+
+void EndToEndChipBoardsTest::dumpReplaysOnFceux() {
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 11 + prg + chr));
+  VirtualReader reader;
+  QString error;
+  const QString commandLog = inReader(reader, "commands.log");
+  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {"--log=" + commandLog}, QByteArray(), &error),
+           qPrintable(error));
+
+  FamicomThread worker;
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
+  QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+
+  QProcess replay;
+  replay.setProcessChannelMode(QProcess::MergedChannels);
+  replay.start(HOLVIN_REPLAY_DUMP, {commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes")});
+  QVERIFY(replay.waitForFinished(400000));
+  const QString replayed = QString::fromLocal8Bit(replay.readAll());
+  QVERIFY2(replay.exitStatus() == QProcess::NormalExit && replay.exitCode() == 0, qPrintable(replayed));
+  QVERIFY2(replayed.contains(" agree"), qPrintable(replayed));
 }
 
 QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)

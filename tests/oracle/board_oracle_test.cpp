@@ -32,7 +32,16 @@ namespace {
 using sim::Board;
 using sim::InesImage;
 
-enum class Registers { None, Latch, Mmc1, Mmc3, Unrom512 };
+enum class Registers {
+  None,
+  Latch,
+  Mmc1,
+  Mmc3,
+  Unrom512,
+  TxcTw,  // MMC3 and the PRG latch at $4120-$7FFF
+  Sg8237,  // scrambled MMC3 and the registers at $5000-$5007
+  Sg8237Outer128,  // the same with 128 KiB outer banks ($5000 bit 6) throughout
+};
 
 struct BoardRow {
   const char* name;
@@ -68,6 +77,10 @@ const BoardRow kBoards[] = {
     {"AxROM_submapper_2", 7, 2, 128, 0, false, false, Registers::Latch},
     {"UNROM512_flash", 30, 0, 512, 0, true, false, Registers::Unrom512},
     {"GxROM", 66, 0, 128, 32, false, false, Registers::Latch},
+    // FCEUX keeps two bits of the TXC TW latch (128 KiB); the board keeps four.
+    {"TXC_TW_128K_128K", 189, 0, 128, 128, false, false, Registers::TxcTw},
+    {"8237_1024K_1024K", 215, 0, 1024, 1024, false, false, Registers::Sg8237},
+    {"8237_128K_outer_banks", 215, 0, 512, 512, false, false, Registers::Sg8237Outer128},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -123,6 +136,14 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       mmc1(0xE000, 0x00);
       break;
     case Registers::Mmc3:
+    case Registers::TxcTw:
+    case Registers::Sg8237:
+    case Registers::Sg8237Outer128:
+      if (row.registers != Registers::Mmc3 && row.registers != Registers::TxcTw) {
+        write(0x5007, 0x00);
+        write(0x5000, row.registers == Registers::Sg8237Outer128 ? 0x40 : 0x00);
+        write(0x5001, 0x00);
+      }
       // R0-R5 cover all of an 8 KiB CHR RAM, so the fill reaches every byte.
       for (uint8_t r = 0; r < 8; ++r) {
         const uint8_t banks[8] = {0, 2, 4, 5, 6, 7, 0, 1};
@@ -131,6 +152,7 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       }
       write(0x8000, 0x00);
       write(0xA001, 0x80);
+      if (row.registers == Registers::TxcTw) write(0x4120, 0x00);
       break;
   }
   if (hasRam) steps.push_back({Step::Kind::FillRam, 0, 0});
@@ -151,7 +173,21 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
   std::vector<Step> steps;
   for (int i = 0; i < 300; ++i) {
     Step s;
-    if (hasRam && below(100) < 15) {
+    if (row.registers == Registers::TxcTw && below(100) < 20) {
+      s.address = uint16_t(0x4120 + below(0x8000 - 0x4120));
+      s.value = uint8_t(below(256));
+    } else if ((row.registers == Registers::Sg8237 || row.registers == Registers::Sg8237Outer128) &&
+               below(100) < 25) {
+      // FCEUX takes all of $5007 as its scrambling table's index and reads
+      // past the table's end from 8 on; the chip keeps bits 0-2. FCEUX does
+      // not remap CHR when $5000 bit 6 changes, so each row keeps it as set
+      // up.
+      s.address = uint16_t(0x5000 + below(8));
+      s.value = uint8_t(below(256));
+      if ((s.address & 7) == 7) s.value &= 7;
+      if ((s.address & 7) == 0)
+        s.value = uint8_t((s.value & ~0x40) | (row.registers == Registers::Sg8237Outer128 ? 0x40 : 0));
+    } else if (hasRam && below(100) < 15) {
       s.address = uint16_t(0x6000 + below(0x2000));
       s.value = uint8_t(below(256));
     } else {

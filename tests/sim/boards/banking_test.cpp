@@ -306,6 +306,22 @@ const BankingCase kBankingCases[] = {
     {"BxROM_WRAM_power_on", 241, 1024, 0, {}, {{0x8000, 32 * K, 0}}, {}},
     {"BxROM_WRAM_whole_byte_wraps_at_chip_size", 241, 1024, 0, {{0xC123, 0x3F}}, {{0x8000, 32 * K, 31 * 32 * K}},
      {}},
+    {"TXC_TW_latch_nibbles_ORed_and_R6_ignored", 189, 512, 256,
+     {{0x8000, 0x46}, {0x8001, 5}, {0x7FFF, 0x21}, {0x8000, 0x00}, {0x8001, 9}},
+     {{0x8000, 32 * K, 3 * 32 * K}}, {{0x0000, 2 * K, 8 * K}}},
+    {"TXC_TW_high_nibble_alone_from_4120", 189, 512, 256, {{0x4120, 0xC0}, {0x411F, 0x01}},
+     {{0x8000, 32 * K, 12 * 32 * K}}, {}},
+    {"8237_power_on_shows_the_last_outer_banks", 215, 1024, 1024, {},
+     {{0xE000, 8 * K, 1024 * K - 8 * K}}, {{0x0000, K, 768 * K}}},
+    // Mode 1: $A000 reaches the bank select, whose index 2 means R6, and
+    // $C000 the bank data.
+    {"8237_scrambled_mode_1_sets_R6_through_A000_and_C000", 215, 1024, 256,
+     {{0x5001, 0x01}, {0x5FF7, 0x01}, {0xA000, 0x02}, {0xC000, 5}},
+     {{0x8000, 8 * K, 37 * 8 * K}}, {}},
+    {"8237_NROM256_with_128K_outer_banks", 215, 1024, 256, {{0x5008, 0xE5}, {0x5001, 0x32}},
+     {{0x8000, 16 * K, 0x2C * 16 * K}, {0xC000, 16 * K, 0x2D * 16 * K}}, {}},
+    {"8237_NROM128_bank_at_8000_and_C000", 215, 1024, 256, {{0x5000, 0x8B}, {0x5001, 0x00}},
+     {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -435,6 +451,30 @@ TEST(BandaiFcg, EachChipDecodesOnlyItsRange) {
     board->cpuWrite(0xFFF8, 5);
     EXPECT_EQ(board->cpuRead(0x8000), image.prg[(chip.high ? 5 : chip.low ? 3 : 0) * 16 * K]);
     EXPECT_FALSE(board->cpuDrives(0x6000));
+  }
+}
+
+// The 8237 and the 8237A read CHR A18 and up from different bits of $5001;
+// PRG A18-A19 are bits 0-1 on both, A20 bit 3 on the 8237A.
+TEST(Sg8237, OuterBankBitsDependOnTheChip) {
+  struct {
+    unsigned submapper;
+    size_t sizeKiB;  // of PRG and of CHR
+    size_t chrUnit;  // 1 KiB unit at PPU $0000 after $5001 = $0E, R0 = 0
+    size_t prgBank;  // 8 KiB bank at $8000 after $5001 = $09, R6 = 0
+  } chips[] = {{0, 1024, 3 * 256, 1 * 32}, {1, 2048, 7 * 256, 5 * 32}};
+  for (const auto& chip : chips) {
+    SCOPED_TRACE("submapper " + std::to_string(chip.submapper));
+    InesImage image = syntheticImage(215, chip.sizeKiB, chip.sizeKiB);
+    image.submapper = chip.submapper;
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    for (const Write& w : std::vector<Write>{{0x5001, 0x0E}, {0x8000, 0}, {0x8001, 0}, {0x8000, 6}, {0x8001, 0}})
+      board->cpuWrite(w.address, w.value);
+    expectWindow("PPU", image.chr, {0x0000, K, chip.chrUnit * K}, [&](uint16_t a) { return board->ppuRead(a); });
+    board->cpuWrite(0x5001, 0x09);
+    expectWindow("CPU", image.prg, {0x8000, 8 * K, chip.prgBank * 8 * K}, [&](uint16_t a) { return board->cpuRead(a); });
   }
 }
 
