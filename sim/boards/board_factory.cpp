@@ -4,6 +4,7 @@
 #include "sim/boards/bandai_fcg_board.h"
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
+#include "sim/boards/bmc_1200in1_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
@@ -75,7 +76,7 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A)";
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -292,6 +293,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       board = std::make_unique<SugarSoftec8237Board>(image, variantA);
       break;
     }
+    case 227:
+      if (!(why = chrRamOnly("1200-in-1")).empty() || !(why = tooLarge("The 1200-in-1 latch", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<Bmc1200in1Board>(image);
+      break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());
   }

@@ -144,6 +144,8 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("215 8237 1024K/1024K") << 215 << 0 << 1024 * K << 1024 * K;
   QTest::newRow("215 8237A 2048K/1024K") << 215 << 1 << 2048 * K << 1024 * K;
   QTest::newRow("215 8237 256K/256K") << 215 << 0 << 256 * K << 256 * K;
+  QTest::newRow("227 1200-in-1 1024K") << 227 << 0 << 1024 * K << 0;
+  QTest::newRow("227 1200-in-1 128K") << 227 << 0 << 128 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -196,6 +198,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
+  QTest::newRow("227 1200-in-1 RPG board") << 227 << 0 << 512 * K << 0;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -275,6 +278,7 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
   // FCEUX keeps two bits of the TXC TW latch, so 128 KiB.
   QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
   QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
+  QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpReplaysOnFceux() {

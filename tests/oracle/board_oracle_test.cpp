@@ -81,6 +81,9 @@ const BoardRow kBoards[] = {
     {"TXC_TW_128K_128K", 189, 0, 128, 128, false, false, Registers::TxcTw},
     {"8237_1024K_1024K", 215, 0, 1024, 1024, false, false, Registers::Sg8237},
     {"8237_128K_outer_banks", 215, 0, 512, 512, false, false, Registers::Sg8237Outer128},
+    // FCEUX maps PRG RAM on every 1200-in-1; the board only with the battery bit.
+    {"1200in1_1024K", 227, 0, 1024, 0, false, false, Registers::Latch},
+    {"1200in1_RPG_512K_battery", 227, 0, 512, 0, true, false, Registers::Latch},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

@@ -322,6 +322,15 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 0x2C * 16 * K}, {0xC000, 16 * K, 0x2D * 16 * K}}, {}},
     {"8237_NROM128_bank_at_8000_and_C000", 215, 1024, 256, {{0x5000, 0x8B}, {0x5001, 0x00}},
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
+    {"1200in1_power_on_bank_0_twice", 227, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
+    {"1200in1_NROM256_from_address_bits", 227, 1024, 0, {{0x81F5, 0xFF}},
+     {{0x8000, 16 * K, 0x3C * 16 * K}, {0xC000, 16 * K, 0x3D * 16 * K}}, {}},
+    {"1200in1_NROM128_same_bank_twice", 227, 1024, 0, {{0x80B4, 0}},
+     {{0x8000, 16 * K, 0x0D * 16 * K}, {0xC000, 16 * K, 0x0D * 16 * K}}, {}},
+    {"1200in1_UNROM_last_inner_bank_at_C000", 227, 1024, 0, {{0x8274, 0}},
+     {{0x8000, 16 * K, 0x1D * 16 * K}, {0xC000, 16 * K, 0x1F * 16 * K}}, {}},
+    {"1200in1_UNROM_first_inner_bank_at_C000_even_banks", 227, 1024, 0, {{0x817D, 0}},
+     {{0x8000, 16 * K, 0x3E * 16 * K}, {0xC000, 16 * K, 0x38 * 16 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -475,6 +484,23 @@ TEST(Sg8237, OuterBankBitsDependOnTheChip) {
     expectWindow("PPU", image.chr, {0x0000, K, chip.chrUnit * K}, [&](uint16_t a) { return board->ppuRead(a); });
     board->cpuWrite(0x5001, 0x09);
     expectWindow("CPU", image.prg, {0x8000, 8 * K, chip.prgBank * 8 * K}, [&](uint16_t a) { return board->cpuRead(a); });
+  }
+}
+
+// The multicarts protect their CHR RAM in the NROM layout; the RPG boards
+// (told by their battery RAM) never do.
+TEST(Bmc1200in1, ChrRamProtectedInTheNromLayoutOnMulticartsOnly) {
+  for (bool rpg : {false, true}) {
+    SCOPED_TRACE(rpg ? "RPG board" : "multicart");
+    const InesImage image = syntheticImage(227, 256, 0, rpg);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->ppuWrite(0x0100, 0x11);
+    board->cpuWrite(0x8080, 0);  // NROM layout
+    board->ppuWrite(0x0100, 0x22);
+    EXPECT_EQ(board->ppuRead(0x0100), rpg ? 0x22 : 0x11);
+    EXPECT_EQ(board->cpuDrives(0x6000), rpg);
   }
 }
 
