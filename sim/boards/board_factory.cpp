@@ -39,6 +39,7 @@
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
 #include "sim/boards/waixing_fs305_board.h"
+#include "sim/boards/waixing_h_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -76,7 +77,7 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1";
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -297,6 +298,12 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = chrRamOnly("1200-in-1")).empty() || !(why = tooLarge("The 1200-in-1 latch", 1024 * KiB, 0)).empty())
         return fail(why);
       board = std::make_unique<Bmc1200in1Board>(image);
+      break;
+    case 245:
+      // PRG A19 comes from a CHR line, so only the boards with CHR RAM
+      // reach 1 MiB.
+      if (!(why = tooLarge("Waixing H", chr ? 512 * KiB : 1024 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<WaixingHBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -146,6 +146,9 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("215 8237 256K/256K") << 215 << 0 << 256 * K << 256 * K;
   QTest::newRow("227 1200-in-1 1024K") << 227 << 0 << 1024 * K << 0;
   QTest::newRow("227 1200-in-1 128K") << 227 << 0 << 128 * K << 0;
+  QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("245 Waixing H with CHR ROM 256K/256K") << 245 << 0 << 256 * K << 256 * K;
+  QTest::newRow("245 Waixing H 128K") << 245 << 0 << 128 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -199,6 +202,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
   QTest::newRow("227 1200-in-1 RPG board") << 227 << 0 << 512 * K << 0;
+  QTest::newRow("245 Waixing H") << 245 << 0 << 1024 * K << 0;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -279,6 +283,7 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
   QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
   QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
   QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
+  QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpReplaysOnFceux() {

@@ -41,6 +41,8 @@ enum class Registers {
   TxcTw,  // MMC3 and the PRG latch at $4120-$7FFF
   Sg8237,  // scrambled MMC3 and the registers at $5000-$5007
   Sg8237Outer128,  // the same with 128 KiB outer banks ($5000 bit 6) throughout
+  WaixingH,        // MMC3 whose CHR registers share bit 1 (PRG A19) ...
+  WaixingHUpper,   // ... clear or set throughout
 };
 
 struct BoardRow {
@@ -84,6 +86,11 @@ const BoardRow kBoards[] = {
     // FCEUX maps PRG RAM on every 1200-in-1; the board only with the battery bit.
     {"1200in1_1024K", 227, 0, 1024, 0, false, false, Registers::Latch},
     {"1200in1_RPG_512K_battery", 227, 0, 512, 0, true, false, Registers::Latch},
+    // FCEUX takes PRG A19 from the CHR register it set last, the board from
+    // the one serving the PPU address on the bus: the rows keep bit 1 of R0-R5
+    // alike, where both agree.
+    {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH},
+    {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -142,7 +149,9 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
     case Registers::TxcTw:
     case Registers::Sg8237:
     case Registers::Sg8237Outer128:
-      if (row.registers != Registers::Mmc3 && row.registers != Registers::TxcTw) {
+    case Registers::WaixingH:
+    case Registers::WaixingHUpper:
+      if (row.registers == Registers::Sg8237 || row.registers == Registers::Sg8237Outer128) {
         write(0x5007, 0x00);
         write(0x5000, row.registers == Registers::Sg8237Outer128 ? 0x40 : 0x00);
         write(0x5001, 0x00);
@@ -150,8 +159,12 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       // R0-R5 cover all of an 8 KiB CHR RAM, so the fill reaches every byte.
       for (uint8_t r = 0; r < 8; ++r) {
         const uint8_t banks[8] = {0, 2, 4, 5, 6, 7, 0, 1};
+        const uint8_t waixingH[8] = {0, 0, 0, 1, 4, 5, 0, 1};  // bit 1 clear in R0-R5
         write(0x8000, r);
-        write(0x8001, banks[r]);
+        if (row.registers == Registers::WaixingH || row.registers == Registers::WaixingHUpper)
+          write(0x8001, uint8_t(waixingH[r] | (row.registers == Registers::WaixingHUpper && r < 6 ? 2 : 0)));
+        else
+          write(0x8001, banks[r]);
       }
       write(0x8000, 0x00);
       write(0xA001, 0x80);
@@ -174,6 +187,7 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
   std::mt19937 random(seed);
   auto below = [&](unsigned n) { return unsigned(random() % n); };
   std::vector<Step> steps;
+  uint8_t bankSelect = 0;  // the MMC3 register the next $8001 write sets
   for (int i = 0; i < 300; ++i) {
     Step s;
     if (row.registers == Registers::TxcTw && below(100) < 20) {
@@ -200,6 +214,16 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       // UNROM-512: most writes to the latch; those to $8000-$BFFF reach the
       // flash chip and must leave it alone.
       if (row.registers == Registers::Unrom512 && below(4) != 0) s.address |= 0xC000;
+      if (row.registers == Registers::WaixingH || row.registers == Registers::WaixingHUpper) {
+        // FCEUX's mapper 245 shows bank 0 at $8000 in PRG mode 1 instead of
+        // the second-last bank; the rows keep mode 0.
+        if ((s.address & 0xE001) == 0x8000) {
+          s.value &= 0xBF;
+          bankSelect = s.value;
+        }
+        if ((s.address & 0xE001) == 0x8001 && (bankSelect & 7) < 6)
+          s.value = uint8_t((s.value & ~2) | (row.registers == Registers::WaixingHUpper ? 2 : 0));
+      }
     }
     steps.push_back(s);
   }

@@ -322,6 +322,12 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 0x2C * 16 * K}, {0xC000, 16 * K, 0x2D * 16 * K}}, {}},
     {"8237_NROM128_bank_at_8000_and_C000", 215, 1024, 256, {{0x5000, 0x8B}, {0x5001, 0x00}},
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
+    {"WaixingH_R0_bit_1_selects_the_upper_512K", 245, 1024, 0,
+     {{0x8000, 0}, {0x8001, 2}, {0x8000, 6}, {0x8001, 0x45}},
+     {{0x8000, 8 * K, (64 + 5) * 8 * K}, {0xE000, 8 * K, 127 * 8 * K}}, {}},
+    {"WaixingH_inverted_CHR_takes_R2", 245, 1024, 0,
+     {{0x8000, 0}, {0x8001, 2}, {0x8000, 0x82}, {0x8001, 0}},
+     {{0xC000, 8 * K, 62 * 8 * K}}, {}},
     {"1200in1_power_on_bank_0_twice", 227, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
     {"1200in1_NROM256_from_address_bits", 227, 1024, 0, {{0x81F5, 0xFF}},
      {{0x8000, 16 * K, 0x3C * 16 * K}, {0xC000, 16 * K, 0x3D * 16 * K}}, {}},
@@ -502,6 +508,23 @@ TEST(Bmc1200in1, ChrRamProtectedInTheNromLayoutOnMulticartsOnly) {
     EXPECT_EQ(board->ppuRead(0x0100), rpg ? 0x22 : 0x11);
     EXPECT_EQ(board->cpuDrives(0x6000), rpg);
   }
+}
+
+// PRG A19 is the CHR A11 of the register that serves the PPU address last
+// put on the bus; the CHR RAM itself never moves.
+TEST(WaixingH, PrgA19FollowsThePpuAddressOnTheBus) {
+  const InesImage image = syntheticImage(245, 1024, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  for (const Write& w : std::vector<Write>{{0x8000, 0}, {0x8001, 0}, {0x8000, 1}, {0x8001, 2}, {0x8000, 6}, {0x8001, 3}})
+    board->cpuWrite(w.address, w.value);
+  board->ppuWrite(0x0123, 0x5A);
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[3 * 8 * K]) << "R0 serves $0000";
+  board->ppuRead(0x1800);  // the MMC3 sees $0800: R1
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[(64 + 3) * 8 * K]);
+  board->cpuWrite(0x8000, 0x86);  // CHR inversion
+  EXPECT_EQ(board->ppuRead(0x0123), 0x5A);
 }
 
 TEST(Mmc3, ChrRamTakesPpuWrites) {
