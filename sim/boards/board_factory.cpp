@@ -13,6 +13,7 @@
 #include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/henggedianzi_xjzb_board.h"
+#include "sim/boards/hes_ntd8_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/k1029_board.h"
@@ -77,7 +78,7 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H";
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -304,6 +305,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       // reach 1 MiB.
       if (!(why = tooLarge("Waixing H", chr ? 512 * KiB : 1024 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<WaixingHBoard>(image);
+      break;
+    case 113:
+      if (!(why = tooLarge("HES NTD-8", 256 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<HesNtd8Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -149,6 +149,8 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
   QTest::newRow("245 Waixing H with CHR ROM 256K/256K") << 245 << 0 << 256 * K << 256 * K;
   QTest::newRow("245 Waixing H 128K") << 245 << 0 << 128 * K << 0;
+  QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
+  QTest::newRow("113 HES NTD-8 32K/16K") << 113 << 0 << 32 * K << 16 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -284,6 +286,7 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
   QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
   QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
   QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
 }
 
 void EndToEndChipBoardsTest::dumpReplaysOnFceux() {

@@ -43,6 +43,7 @@ enum class Registers {
   Sg8237Outer128,  // the same with 128 KiB outer banks ($5000 bit 6) throughout
   WaixingH,        // MMC3 whose CHR registers share bit 1 (PRG A19) ...
   WaixingHUpper,   // ... clear or set throughout
+  Latch4100,       // a latch where address & $E100 == $4100
 };
 
 struct BoardRow {
@@ -91,6 +92,7 @@ const BoardRow kBoards[] = {
     // alike, where both agree.
     {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH},
     {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper},
+    {"HES_NTD8_256K_128K", 113, 0, 256, 128, false, false, Registers::Latch4100},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -138,6 +140,7 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
     case Registers::None: break;
     case Registers::Latch: write(0x8000, 0x00); break;
     case Registers::Unrom512: write(0xC000, 0x00); break;
+    case Registers::Latch4100: write(0x4100, 0x00); break;
     case Registers::Mmc1:
       write(0x8000, 0x80);
       mmc1(0x8000, 0x1C);
@@ -204,6 +207,11 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       if ((s.address & 7) == 7) s.value &= 7;
       if ((s.address & 7) == 0)
         s.value = uint8_t((s.value & ~0x40) | (row.registers == Registers::Sg8237Outer128 ? 0x40 : 0));
+    } else if (row.registers == Registers::Latch4100 && below(100) < 50) {
+      // FCEUX takes every write to $4100-$7FFF; the board decodes only
+      // address & $E100 == $4100.
+      s.address = uint16_t(0x4100 | below(0x2000) | 0x100);
+      s.value = uint8_t(below(256));
     } else if (hasRam && below(100) < 15) {
       s.address = uint16_t(0x6000 + below(0x2000));
       s.value = uint8_t(below(256));

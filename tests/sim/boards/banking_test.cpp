@@ -328,6 +328,8 @@ const BankingCase kBankingCases[] = {
     {"WaixingH_inverted_CHR_takes_R2", 245, 1024, 0,
      {{0x8000, 0}, {0x8001, 2}, {0x8000, 0x82}, {0x8001, 0}},
      {{0xC000, 8 * K, 62 * 8 * K}}, {}},
+    {"HES_NTD8_bits_spread_and_decoded_by_E100", 113, 256, 128, {{0x5F37, 0x6D}, {0x4200, 0x00}, {0x8000, 0}},
+     {{0x8000, 32 * K, 5 * 32 * K}}, {{0x0000, 8 * K, 13 * 8 * K}}},
     {"1200in1_power_on_bank_0_twice", 227, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
     {"1200in1_NROM256_from_address_bits", 227, 1024, 0, {{0x81F5, 0xFF}},
      {{0x8000, 16 * K, 0x3C * 16 * K}, {0xC000, 16 * K, 0x3D * 16 * K}}, {}},
