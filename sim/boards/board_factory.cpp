@@ -21,6 +21,7 @@
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/mk2_board.h"
 #include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
 #include "sim/boards/nanjing_board.h"
@@ -28,6 +29,7 @@
 #include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/ntdec_asder_board.h"
 #include "sim/boards/rambo1_board.h"
 #include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/sachen_8259a_board.h"
@@ -78,7 +80,7 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8";
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -309,6 +311,17 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 113:
       if (!(why = tooLarge("HES NTD-8", 256 * KiB, 128 * KiB)).empty()) return fail(why);
       board = std::make_unique<HesNtd8Board>(image);
+      break;
+    case 91:
+      if (image.submapper != 0) return fail("the JY830623C multicart (submapper 1) is not simulated");
+      if (prg < 16 * KiB) return fail("an MK2 board holds at least 16 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("MK2", 256 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mk2Board>(image);
+      break;
+    case 112:
+      if (prg < 16 * KiB) return fail("an NTDEC ASDER board holds at least 16 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("NTDEC ASDER", 256 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<NtdecAsderBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -151,6 +151,10 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("245 Waixing H 128K") << 245 << 0 << 128 * K << 0;
   QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
   QTest::newRow("113 HES NTD-8 32K/16K") << 113 << 0 << 32 * K << 16 * K;
+  QTest::newRow("91 MK2 256K/512K") << 91 << 0 << 256 * K << 512 * K;
+  QTest::newRow("91 MK2 128K/32K") << 91 << 0 << 128 * K << 32 * K;
+  QTest::newRow("112 NTDEC ASDER 256K/512K") << 112 << 0 << 256 * K << 512 * K;
+  QTest::newRow("112 NTDEC ASDER 32K/32K") << 112 << 0 << 32 * K << 32 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -205,6 +209,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
   QTest::newRow("227 1200-in-1 RPG board") << 227 << 0 << 512 * K << 0;
   QTest::newRow("245 Waixing H") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("112 NTDEC ASDER") << 112 << 0 << 128 * K << 256 * K;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -287,6 +292,8 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
   QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
   QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
   QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
+  QTest::newRow("91 MK2 128K/256K") << 91 << 0 << 128 * K << 256 * K;
+  QTest::newRow("112 NTDEC ASDER 256K/512K") << 112 << 0 << 256 * K << 512 * K;
 }
 
 void EndToEndChipBoardsTest::dumpReplaysOnFceux() {

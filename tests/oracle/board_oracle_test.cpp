@@ -44,6 +44,8 @@ enum class Registers {
   WaixingH,        // MMC3 whose CHR registers share bit 1 (PRG A19) ...
   WaixingHUpper,   // ... clear or set throughout
   Latch4100,       // a latch where address & $E100 == $4100
+  Mk2,             // CHR registers at $6000-$6003, PRG at $7000-$7001
+  NtdecAsder,      // $8000/$A000 register pair, $C000 CHR A18 bits
 };
 
 struct BoardRow {
@@ -93,6 +95,8 @@ const BoardRow kBoards[] = {
     {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH},
     {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper},
     {"HES_NTD8_256K_128K", 113, 0, 256, 128, false, false, Registers::Latch4100},
+    {"MK2_128K_256K", 91, 0, 128, 256, false, false, Registers::Mk2},
+    {"NTDEC_ASDER_256K_512K_battery", 112, 0, 256, 512, true, false, Registers::NtdecAsder},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -141,6 +145,18 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
     case Registers::Latch: write(0x8000, 0x00); break;
     case Registers::Unrom512: write(0xC000, 0x00); break;
     case Registers::Latch4100: write(0x4100, 0x00); break;
+    case Registers::NtdecAsder:
+      for (uint8_t r = 0; r < 8; ++r) {
+        write(0x8000, r);
+        write(0xA000, r);
+      }
+      write(0xC000, 0);
+      break;
+    case Registers::Mk2:
+      for (uint16_t r = 0; r < 4; ++r) write(uint16_t(0x6000 + r), uint8_t(r));
+      write(0x7000, 0);
+      write(0x7001, 1);
+      break;
     case Registers::Mmc1:
       write(0x8000, 0x80);
       mmc1(0x8000, 0x1C);
@@ -211,6 +227,17 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       // FCEUX takes every write to $4100-$7FFF; the board decodes only
       // address & $E100 == $4100.
       s.address = uint16_t(0x4100 | below(0x2000) | 0x100);
+      s.value = uint8_t(below(256));
+    } else if (row.registers == Registers::Mk2) {
+      // Only the registers: FCEUX's later sources take $6004/$6005 as the
+      // multicart's mirroring and $8000-$9FFF as its outer bank on every
+      // board.
+      s.address = uint16_t(below(2) ? 0x6000 | (below(0x1000) & ~4) : 0x7000 | below(0x1000));
+      s.value = uint8_t(below(256));
+    } else if (row.registers == Registers::NtdecAsder) {
+      // FCEUX decodes the exact addresses only; the board address & $E001.
+      const uint16_t registers[] = {0x8000, 0xA000, 0xC000, 0xE000};
+      s.address = below(100) < 15 ? uint16_t(0x6000 + below(0x2000)) : registers[below(4)];
       s.value = uint8_t(below(256));
     } else if (hasRam && below(100) < 15) {
       s.address = uint16_t(0x6000 + below(0x2000));
