@@ -33,6 +33,8 @@ class SugarSoftec8237Board : public Mmc3Board {
  public:
   SugarSoftec8237Board(const InesImage& image, bool variantA) : Mmc3Board(image), variantA_(variantA) {}
   std::string name() const override { return variantA_ ? "8237A" : "8237"; }
+  // No RAM to keep in a .sav file, whatever the image's battery bit says.
+  std::vector<uint8_t>* batteryRam() override { return nullptr; }
   void powerOn() override {
     Mmc3Board::powerOn();
     mode_ = 0;

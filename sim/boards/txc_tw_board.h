@@ -19,6 +19,8 @@ class TxcTwBoard : public Mmc3Board {
  public:
   using Mmc3Board::Mmc3Board;
   std::string name() const override { return "TXC TW"; }
+  // No RAM to keep in a .sav file, whatever the image's battery bit says.
+  std::vector<uint8_t>* batteryRam() override { return nullptr; }
   void powerOn() override {
     Mmc3Board::powerOn();
     prgLatch_ = 0;

@@ -571,6 +571,22 @@ TEST(Unrom512, LatchSelectsTheChrRamBank) {
   EXPECT_EQ(board->ppuRead(0x0010), 0xAB);
 }
 
+// MMC3 derivatives whose registers overlay $6000-$7FFF have no PRG RAM,
+// whatever the MMC3's RAM enable says: a Read RAM there sees an empty bus.
+TEST(OpenBus, Mmc3DerivativesWithoutRamIgnoreTheRamEnable) {
+  for (unsigned mapper : {189u, 215u}) {
+    SCOPED_TRACE("mapper " + std::to_string(mapper));
+    const InesImage image = syntheticImage(mapper, 128, 128, true);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->cpuWrite(0xA001, 0x80);
+    EXPECT_FALSE(board->cpuDrives(0x6000));
+    EXPECT_FALSE(board->cpuDrives(0x7FFF));
+    EXPECT_EQ(board->batteryRam(), nullptr);
+  }
+}
+
 TEST(OpenBus, NothingAnswersBelow6000OrAt6000WithoutRam) {
   const InesImage image = syntheticImage(2, 128, 0);
   std::string error;
