@@ -4,6 +4,7 @@
 #include "sim/boards/bandai_fcg_board.h"
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
+#include "sim/boards/bmc_1200in1_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/color_dreams_board.h"
 #include "sim/boards/dual_161_board.h"
@@ -14,6 +15,7 @@
 #include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/henggedianzi_xjzb_board.h"
+#include "sim/boards/hes_ntd8_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/k1029_board.h"
@@ -21,6 +23,7 @@
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/mk2_board.h"
 #include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
 #include "sim/boards/nanjing_board.h"
@@ -28,16 +31,20 @@
 #include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/ntdec_asder_board.h"
 #include "sim/boards/rambo1_board.h"
 #include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
+#include "sim/boards/sugar_softec_8237_board.h"
 #include "sim/boards/tc0190_board.h"
+#include "sim/boards/txc_tw_board.h"
 #include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
 #include "sim/boards/waixing_fs305_board.h"
+#include "sim/boards/waixing_h_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -74,7 +81,8 @@ const char* supportedMappers() {
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
-         "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32";
+         "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32, "
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -286,6 +294,46 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 141:
       if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Sachen8259aBoard>(image);
+      break;
+    case 189:
+      if (!(why = tooLarge("TXC TW", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<TxcTwBoard>(image);
+      break;
+    case 215: {
+      // Submapper 1 is the 8237A with one more outer bank bit each for PRG
+      // and CHR; 0 (and an iNES 1.0 header) the 8237.
+      if (image.submapper > 1) return fail("no 8237 board has submapper " + std::to_string(image.submapper));
+      const bool variantA = image.submapper == 1;
+      const size_t most = (variantA ? 2048 : 1024) * KiB;
+      if (!(why = tooLarge(variantA ? "8237A" : "8237", most, most)).empty()) return fail(why);
+      board = std::make_unique<SugarSoftec8237Board>(image, variantA);
+      break;
+    }
+    case 227:
+      if (!(why = chrRamOnly("1200-in-1")).empty() || !(why = tooLarge("The 1200-in-1 latch", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<Bmc1200in1Board>(image);
+      break;
+    case 245:
+      // PRG A19 comes from a CHR line, so only the boards with CHR RAM
+      // reach 1 MiB.
+      if (!(why = tooLarge("Waixing H", chr ? 512 * KiB : 1024 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<WaixingHBoard>(image);
+      break;
+    case 113:
+      if (!(why = tooLarge("HES NTD-8", 256 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<HesNtd8Board>(image);
+      break;
+    case 91:
+      if (image.submapper != 0) return fail("the JY830623C multicart (submapper 1) is not simulated");
+      if (prg < 16 * KiB) return fail("an MK2 board holds at least 16 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("MK2", 256 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mk2Board>(image);
+      break;
+    case 112:
+      if (prg < 16 * KiB) return fail("an NTDEC ASDER board holds at least 16 KiB of PRG, the image has " + kib(prg));
+      if (!(why = tooLarge("NTDEC ASDER", 256 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<NtdecAsderBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

@@ -33,8 +33,15 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
   return image;
 }
 
-// Mapper numbers FCEUX 2.6.5 has no board for: their dumps are not replayed.
-bool fceuxHasBoard(int mapper) { return mapper != 179; }
+// Whether a row's dump is replayed on FCEUX. FCEUX 2.6.5 has no board for
+// 179; for 189, 215, 227, 245, 113, 91 and 112 it models less of the board
+// than the rows use (docs/virtual-reader.md), so dumpReplaysOnFceux replays
+// them at the sizes and variants it does model.
+bool replayedRowByRow(int mapper) {
+  for (int other : {179, 189, 215, 227, 245, 113, 91, 112})
+    if (mapper == other) return false;
+  return true;
+}
 
 // These boards set their own mirroring; the request asks for horizontal.
 void request(FamicomThread& worker, int operation, int mapper, const QString& file, int prg, int chr, int ram) {
@@ -57,6 +64,8 @@ class EndToEndChipBoardsTest : public QObject {
   void eepromMissingIsReported();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved_data();
   void ramSizeLargerThanTheBoardKeepsIsNotSaved();
+  void dumpReplaysOnFceux_data();
+  void dumpReplaysOnFceux();
 
  private:
   void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
@@ -148,6 +157,22 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
   QTest::newRow("141 Sachen 8259A 256K/256K") << 141 << 0 << 256 * K << 256 * K;
   QTest::newRow("141 Sachen 8259A 32K/32K") << 141 << 0 << 32 * K << 32 * K;
+  QTest::newRow("189 TXC TW 512K/256K") << 189 << 0 << 512 * K << 256 * K;
+  QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
+  QTest::newRow("215 8237 1024K/1024K") << 215 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("215 8237A 2048K/1024K") << 215 << 1 << 2048 * K << 1024 * K;
+  QTest::newRow("215 8237 256K/256K") << 215 << 0 << 256 * K << 256 * K;
+  QTest::newRow("227 1200-in-1 1024K") << 227 << 0 << 1024 * K << 0;
+  QTest::newRow("227 1200-in-1 128K") << 227 << 0 << 128 * K << 0;
+  QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("245 Waixing H with CHR ROM 256K/256K") << 245 << 0 << 256 * K << 256 * K;
+  QTest::newRow("245 Waixing H 128K") << 245 << 0 << 128 * K << 0;
+  QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
+  QTest::newRow("113 HES NTD-8 32K/16K") << 113 << 0 << 32 * K << 16 * K;
+  QTest::newRow("91 MK2 256K/512K") << 91 << 0 << 256 * K << 512 * K;
+  QTest::newRow("91 MK2 128K/32K") << 91 << 0 << 128 * K << 32 * K;
+  QTest::newRow("112 NTDEC ASDER 256K/512K") << 112 << 0 << 256 * K << 512 * K;
+  QTest::newRow("112 NTDEC ASDER 32K/32K") << 112 << 0 << 32 * K << 32 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -181,7 +206,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
 
   // FCEUX, an independent emulator, replays the reader's log of this run and
   // reads the same bytes through its own board.
-  if (!fceuxHasBoard(mapper)) return;
+  if (!replayedRowByRow(mapper) || !fceuxReplays()) return;
   const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
   QVERIFY2(replay.isEmpty(), qPrintable(replay));
 }
@@ -208,6 +233,9 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
+  QTest::newRow("227 1200-in-1 RPG board") << 227 << 0 << 512 * K << 0;
+  QTest::newRow("245 Waixing H") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("112 NTDEC ASDER") << 112 << 0 << 128 * K << 256 * K;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -326,6 +354,49 @@ void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved() {
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+// FCEUX, an independent emulator, replays the reader's log of a Dump and
+// must read the same bytes through its own board: a script that is right
+// only about the virtual reader fails here.
+void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("submapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  // FCEUX keeps two bits of the TXC TW latch, so 128 KiB.
+  QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
+  QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
+  QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
+  QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
+  QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
+  QTest::newRow("91 MK2 128K/256K") << 91 << 0 << 128 * K << 256 * K;
+  QTest::newRow("112 NTDEC ASDER 256K/512K") << 112 << 0 << 256 * K << 512 * K;
+}
+
+void EndToEndChipBoardsTest::dumpReplaysOnFceux() {
+  if (!fceuxReplays()) QSKIP("this build does not replay dumps on FCEUX");
+  QFETCH(int, mapper);
+  QFETCH(int, submapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 11 + prg + chr));
+  VirtualReader reader;
+  QString error;
+  const QString commandLog = inReader(reader, "commands.log");
+  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {"--log=" + commandLog}, QByteArray(), &error),
+           qPrintable(error));
+
+  FamicomThread worker;
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
+  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
+  QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
+
+  const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
+  QVERIFY2(replay.isEmpty(), qPrintable(replay));
 }
 
 QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)

@@ -34,7 +34,21 @@ namespace {
 using sim::Board;
 using sim::InesImage;
 
-enum class Registers { None, Latch, Mmc1, Mmc3, Unrom512 };
+enum class Registers {
+  None,
+  Latch,
+  Mmc1,
+  Mmc3,
+  Unrom512,
+  TxcTw,  // MMC3 and the PRG latch at $4120-$7FFF
+  Sg8237,  // scrambled MMC3 and the registers at $5000-$5007
+  Sg8237Outer128,  // the same with 128 KiB outer banks ($5000 bit 6) throughout
+  WaixingH,        // MMC3 whose CHR registers share bit 1 (PRG A19) ...
+  WaixingHUpper,   // ... clear or set throughout
+  Latch4100,       // a latch where address & $E100 == $4100
+  Mk2,             // CHR registers at $6000-$6003, PRG at $7000-$7001
+  NtdecAsder,      // $8000/$A000 register pair, $C000 CHR A18 bits
+};
 
 // An address range, first to last; empty when last is 0.
 struct Range {
@@ -389,6 +403,22 @@ const BoardRow kBoards[] = {
     // with the ROM byte, as for GxROM).
     {"Color_Dreams", 11, 0, 128, 128, false, false, Registers::Latch},
     {"Latch_74x161_161_32", 152, 0, 128, 128, false, false, Registers::Latch},
+    // The boards of the unlicensed makers and multicarts.
+    // FCEUX keeps two bits of the TXC TW latch (128 KiB); the board keeps four.
+    {"TXC_TW_128K_128K", 189, 0, 128, 128, false, false, Registers::TxcTw},
+    {"8237_1024K_1024K", 215, 0, 1024, 1024, false, false, Registers::Sg8237},
+    {"8237_128K_outer_banks", 215, 0, 512, 512, false, false, Registers::Sg8237Outer128},
+    // FCEUX maps PRG RAM on every 1200-in-1; the board only with the battery bit.
+    {"1200in1_1024K", 227, 0, 1024, 0, false, false, Registers::Latch},
+    {"1200in1_RPG_512K_battery", 227, 0, 512, 0, true, false, Registers::Latch},
+    // FCEUX takes PRG A19 from the CHR register it set last, the board from
+    // the one serving the PPU address on the bus: the rows keep bit 1 of R0-R5
+    // alike, where both agree.
+    {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH},
+    {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper},
+    {"HES_NTD8_256K_128K", 113, 0, 256, 128, false, false, Registers::Latch4100},
+    {"MK2_128K_256K", 91, 0, 128, 256, false, false, Registers::Mk2},
+    {"NTDEC_ASDER_256K_512K_battery", 112, 0, 256, 512, true, false, Registers::NtdecAsder},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -440,6 +470,19 @@ std::vector<Step> registerSetUp(const BoardRow& row) {
     case Registers::None: break;
     case Registers::Latch: write(0x8000, 0x00); break;
     case Registers::Unrom512: write(0xC000, 0x00); break;
+    case Registers::Latch4100: write(0x4100, 0x00); break;
+    case Registers::NtdecAsder:
+      for (uint8_t r = 0; r < 8; ++r) {
+        write(0x8000, r);
+        write(0xA000, r);
+      }
+      write(0xC000, 0);
+      break;
+    case Registers::Mk2:
+      for (uint16_t r = 0; r < 4; ++r) write(uint16_t(0x6000 + r), uint8_t(r));
+      write(0x7000, 0);
+      write(0x7001, 1);
+      break;
     case Registers::Mmc1:
       write(0x8000, 0x80);
       mmc1(0x8000, 0x1C);
@@ -448,14 +491,29 @@ std::vector<Step> registerSetUp(const BoardRow& row) {
       mmc1(0xE000, 0x00);
       break;
     case Registers::Mmc3:
+    case Registers::TxcTw:
+    case Registers::Sg8237:
+    case Registers::Sg8237Outer128:
+    case Registers::WaixingH:
+    case Registers::WaixingHUpper:
+      if (row.registers == Registers::Sg8237 || row.registers == Registers::Sg8237Outer128) {
+        write(0x5007, 0x00);
+        write(0x5000, row.registers == Registers::Sg8237Outer128 ? 0x40 : 0x00);
+        write(0x5001, 0x00);
+      }
       // R0-R5 cover all of an 8 KiB CHR RAM, so the fill reaches every byte.
       for (uint8_t r = 0; r < 8; ++r) {
         const uint8_t banks[8] = {0, 2, 4, 5, 6, 7, 0, 1};
+        const uint8_t waixingH[8] = {0, 0, 0, 1, 4, 5, 0, 1};  // bit 1 clear in R0-R5
         write(0x8000, r);
-        write(0x8001, banks[r]);
+        if (row.registers == Registers::WaixingH || row.registers == Registers::WaixingHUpper)
+          write(0x8001, uint8_t(waixingH[r] | (row.registers == Registers::WaixingHUpper && r < 6 ? 2 : 0)));
+        else
+          write(0x8001, banks[r]);
       }
       write(0x8000, 0x00);
       write(0xA001, 0x80);
+      if (row.registers == Registers::TxcTw) write(0x4120, 0x00);
       break;
   }
   for (const Write& w : row.setUp) write(w.address, w.value);
@@ -484,10 +542,44 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
   std::mt19937 random(seed);
   auto below = [&](unsigned n) { return unsigned(random() % n); };
   std::vector<Step> steps;
+  uint8_t bankSelect = 0;  // the MMC3 register the next $8001 write sets
   for (int i = 0; i < 300; ++i) {
     Step s;
-    const bool ramWrite = hasRam && below(100) < 15;
-    if (ramWrite) {
+    // Rows whose registers FCEUX decodes differently take their writes from
+    // their own branch; the others from the row's data.
+    bool ramWrite = false;
+    if (row.registers == Registers::TxcTw && below(100) < 20) {
+      s.address = uint16_t(0x4120 + below(0x8000 - 0x4120));
+      s.value = uint8_t(below(256));
+    } else if ((row.registers == Registers::Sg8237 || row.registers == Registers::Sg8237Outer128) &&
+               below(100) < 25) {
+      // FCEUX takes all of $5007 as its scrambling table's index and reads
+      // past the table's end from 8 on; the chip keeps bits 0-2. FCEUX does
+      // not remap CHR when $5000 bit 6 changes, so each row keeps it as set
+      // up.
+      s.address = uint16_t(0x5000 + below(8));
+      s.value = uint8_t(below(256));
+      if ((s.address & 7) == 7) s.value &= 7;
+      if ((s.address & 7) == 0)
+        s.value = uint8_t((s.value & ~0x40) | (row.registers == Registers::Sg8237Outer128 ? 0x40 : 0));
+    } else if (row.registers == Registers::Latch4100 && below(100) < 50) {
+      // FCEUX takes every write to $4100-$7FFF; the board decodes only
+      // address & $E100 == $4100.
+      s.address = uint16_t(0x4100 | below(0x2000) | 0x100);
+      s.value = uint8_t(below(256));
+    } else if (row.registers == Registers::Mk2) {
+      // Only the registers: FCEUX's later sources take $6004/$6005 as the
+      // multicart's mirroring and $8000-$9FFF as its outer bank on every
+      // board.
+      s.address = uint16_t(below(2) ? 0x6000 | (below(0x1000) & ~4) : 0x7000 | below(0x1000));
+      s.value = uint8_t(below(256));
+    } else if (row.registers == Registers::NtdecAsder) {
+      // FCEUX decodes the exact addresses only; the board address & $E001.
+      const uint16_t registers[] = {0x8000, 0xA000, 0xC000, 0xE000};
+      s.address = below(100) < 15 ? uint16_t(0x6000 + below(0x2000)) : registers[below(4)];
+      s.value = uint8_t(below(256));
+    } else if (hasRam && below(100) < 15) {
+      ramWrite = true;
       s.address = uint16_t(row.ram.first + below(row.ram.last - row.ram.first + 1u));
       s.value = uint8_t(below(256));
     } else if (!row.ppuReads.empty() && below(100) < 15) {
@@ -504,6 +596,16 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       // UNROM-512: most writes to the latch; those to $8000-$BFFF reach the
       // flash chip and must leave it alone.
       if (row.registers == Registers::Unrom512 && below(4) != 0) s.address |= 0xC000;
+      if (row.registers == Registers::WaixingH || row.registers == Registers::WaixingHUpper) {
+        // FCEUX's mapper 245 shows bank 0 at $8000 in PRG mode 1 instead of
+        // the second-last bank; the rows keep mode 0.
+        if ((s.address & 0xE001) == 0x8000) {
+          s.value &= 0xBF;
+          bankSelect = s.value;
+        }
+        if ((s.address & 0xE001) == 0x8001 && (bankSelect & 7) < 6)
+          s.value = uint8_t((s.value & ~2) | (row.registers == Registers::WaixingHUpper ? 2 : 0));
+      }
     }
     if (s.kind == Step::Kind::Write && !ramWrite) {
       s.address = uint16_t((s.address & ~row.addressClear) | row.addressSet);

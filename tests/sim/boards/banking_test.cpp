@@ -306,6 +306,48 @@ const BankingCase kBankingCases[] = {
     {"BxROM_WRAM_power_on", 241, 1024, 0, {}, {{0x8000, 32 * K, 0}}, {}},
     {"BxROM_WRAM_whole_byte_wraps_at_chip_size", 241, 1024, 0, {{0xC123, 0x3F}}, {{0x8000, 32 * K, 31 * 32 * K}},
      {}},
+    {"TXC_TW_latch_nibbles_ORed_and_R6_ignored", 189, 512, 256,
+     {{0x8000, 0x46}, {0x8001, 5}, {0x7FFF, 0x21}, {0x8000, 0x00}, {0x8001, 9}},
+     {{0x8000, 32 * K, 3 * 32 * K}}, {{0x0000, 2 * K, 8 * K}}},
+    {"TXC_TW_high_nibble_alone_from_4120", 189, 512, 256, {{0x4120, 0xC0}, {0x411F, 0x01}},
+     {{0x8000, 32 * K, 12 * 32 * K}}, {}},
+    {"8237_power_on_shows_the_last_outer_banks", 215, 1024, 1024, {},
+     {{0xE000, 8 * K, 1024 * K - 8 * K}}, {{0x0000, K, 768 * K}}},
+    // Mode 1: $A000 reaches the bank select, whose index 2 means R6, and
+    // $C000 the bank data.
+    {"8237_scrambled_mode_1_sets_R6_through_A000_and_C000", 215, 1024, 256,
+     {{0x5001, 0x01}, {0x5FF7, 0x01}, {0xA000, 0x02}, {0xC000, 5}},
+     {{0x8000, 8 * K, 37 * 8 * K}}, {}},
+    {"8237_NROM256_with_128K_outer_banks", 215, 1024, 256, {{0x5008, 0xE5}, {0x5001, 0x32}},
+     {{0x8000, 16 * K, 0x2C * 16 * K}, {0xC000, 16 * K, 0x2D * 16 * K}}, {}},
+    {"8237_NROM128_bank_at_8000_and_C000", 215, 1024, 256, {{0x5000, 0x8B}, {0x5001, 0x00}},
+     {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
+    {"WaixingH_R0_bit_1_selects_the_upper_512K", 245, 1024, 0,
+     {{0x8000, 0}, {0x8001, 2}, {0x8000, 6}, {0x8001, 0x45}},
+     {{0x8000, 8 * K, (64 + 5) * 8 * K}, {0xE000, 8 * K, 127 * 8 * K}}, {}},
+    {"WaixingH_inverted_CHR_takes_R2", 245, 1024, 0,
+     {{0x8000, 0}, {0x8001, 2}, {0x8000, 0x82}, {0x8001, 0}},
+     {{0xC000, 8 * K, 62 * 8 * K}}, {}},
+    {"HES_NTD8_bits_spread_and_decoded_by_E100", 113, 256, 128, {{0x5F37, 0x6D}, {0x4200, 0x00}, {0x8000, 0}},
+     {{0x8000, 32 * K, 5 * 32 * K}}, {{0x0000, 8 * K, 13 * 8 * K}}},
+    {"MK2_registers_by_F003_last_16K_fixed", 91, 256, 512,
+     {{0x6FF6, 0x9C}, {0x7FFD, 0x11}, {0x7002, 0x05}, {0x8000, 0x07}},
+     {{0xA000, 8 * K, 0x11 * 8 * K}, {0xC000, 16 * K, 240 * K}, {0x8000, 8 * K, 0}},
+     {{0x1000, 2 * K, 0x9C * 2 * K}}},
+    {"NTDEC_ASDER_registers_by_E001_and_CHR_A18", 112, 256, 512,
+     {{0x9FFE, 1}, {0xBFFE, 0x13}, {0x8001, 0}, {0x8000, 6}, {0xA000, 0x21}, {0x8000, 3}, {0xA000, 0x0B},
+      {0xDFFE, 0x40}},
+     {{0xA000, 8 * K, 0x13 * 8 * K}, {0xC000, 16 * K, 240 * K}},
+     {{0x1800, K, 0x121 * K}, {0x0800, 2 * K, 0x0A * K}}},
+    {"1200in1_power_on_bank_0_twice", 227, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
+    {"1200in1_NROM256_from_address_bits", 227, 1024, 0, {{0x81F5, 0xFF}},
+     {{0x8000, 16 * K, 0x3C * 16 * K}, {0xC000, 16 * K, 0x3D * 16 * K}}, {}},
+    {"1200in1_NROM128_same_bank_twice", 227, 1024, 0, {{0x80B4, 0}},
+     {{0x8000, 16 * K, 0x0D * 16 * K}, {0xC000, 16 * K, 0x0D * 16 * K}}, {}},
+    {"1200in1_UNROM_last_inner_bank_at_C000", 227, 1024, 0, {{0x8274, 0}},
+     {{0x8000, 16 * K, 0x1D * 16 * K}, {0xC000, 16 * K, 0x1F * 16 * K}}, {}},
+    {"1200in1_UNROM_first_inner_bank_at_C000_even_banks", 227, 1024, 0, {{0x817D, 0}},
+     {{0x8000, 16 * K, 0x3E * 16 * K}, {0xC000, 16 * K, 0x38 * 16 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -439,6 +481,64 @@ TEST(BandaiFcg, EachChipDecodesOnlyItsRange) {
   }
 }
 
+// The 8237 and the 8237A read CHR A18 and up from different bits of $5001;
+// PRG A18-A19 are bits 0-1 on both, A20 bit 3 on the 8237A.
+TEST(Sg8237, OuterBankBitsDependOnTheChip) {
+  struct {
+    unsigned submapper;
+    size_t sizeKiB;  // of PRG and of CHR
+    size_t chrUnit;  // 1 KiB unit at PPU $0000 after $5001 = $0E, R0 = 0
+    size_t prgBank;  // 8 KiB bank at $8000 after $5001 = $09, R6 = 0
+  } chips[] = {{0, 1024, 3 * 256, 1 * 32}, {1, 2048, 7 * 256, 5 * 32}};
+  for (const auto& chip : chips) {
+    SCOPED_TRACE("submapper " + std::to_string(chip.submapper));
+    InesImage image = syntheticImage(215, chip.sizeKiB, chip.sizeKiB);
+    image.submapper = chip.submapper;
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    for (const Write& w : std::vector<Write>{{0x5001, 0x0E}, {0x8000, 0}, {0x8001, 0}, {0x8000, 6}, {0x8001, 0}})
+      board->cpuWrite(w.address, w.value);
+    expectWindow("PPU", image.chr, {0x0000, K, chip.chrUnit * K}, [&](uint16_t a) { return board->ppuRead(a); });
+    board->cpuWrite(0x5001, 0x09);
+    expectWindow("CPU", image.prg, {0x8000, 8 * K, chip.prgBank * 8 * K}, [&](uint16_t a) { return board->cpuRead(a); });
+  }
+}
+
+// The multicarts protect their CHR RAM in the NROM layout; the RPG boards
+// (told by their battery RAM) never do.
+TEST(Bmc1200in1, ChrRamProtectedInTheNromLayoutOnMulticartsOnly) {
+  for (bool rpg : {false, true}) {
+    SCOPED_TRACE(rpg ? "RPG board" : "multicart");
+    const InesImage image = syntheticImage(227, 256, 0, rpg);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->ppuWrite(0x0100, 0x11);
+    board->cpuWrite(0x8080, 0);  // NROM layout
+    board->ppuWrite(0x0100, 0x22);
+    EXPECT_EQ(board->ppuRead(0x0100), rpg ? 0x22 : 0x11);
+    EXPECT_EQ(board->cpuDrives(0x6000), rpg);
+  }
+}
+
+// PRG A19 is the CHR A11 of the register that serves the PPU address last
+// put on the bus; the CHR RAM itself never moves.
+TEST(WaixingH, PrgA19FollowsThePpuAddressOnTheBus) {
+  const InesImage image = syntheticImage(245, 1024, 0);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  for (const Write& w : std::vector<Write>{{0x8000, 0}, {0x8001, 0}, {0x8000, 1}, {0x8001, 2}, {0x8000, 6}, {0x8001, 3}})
+    board->cpuWrite(w.address, w.value);
+  board->ppuWrite(0x0123, 0x5A);
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[3 * 8 * K]) << "R0 serves $0000";
+  board->ppuRead(0x1800);  // the MMC3 sees $0800: R1
+  EXPECT_EQ(board->cpuRead(0x8000), image.prg[(64 + 3) * 8 * K]);
+  board->cpuWrite(0x8000, 0x86);  // CHR inversion
+  EXPECT_EQ(board->ppuRead(0x0123), 0x5A);
+}
+
 TEST(Mmc3, ChrRamTakesPpuWrites) {
   const InesImage image = syntheticImage(4, 128, 0);
   std::string error;
@@ -470,6 +570,22 @@ TEST(Unrom512, LatchSelectsTheChrRamBank) {
   board->ppuWrite(0x0010, 0xCD);
   board->cpuWrite(0xC000, 0x20);
   EXPECT_EQ(board->ppuRead(0x0010), 0xAB);
+}
+
+// MMC3 derivatives whose registers overlay $6000-$7FFF have no PRG RAM,
+// whatever the MMC3's RAM enable says: a Read RAM there sees an empty bus.
+TEST(OpenBus, Mmc3DerivativesWithoutRamIgnoreTheRamEnable) {
+  for (unsigned mapper : {189u, 215u}) {
+    SCOPED_TRACE("mapper " + std::to_string(mapper));
+    const InesImage image = syntheticImage(mapper, 128, 128, true);
+    std::string error;
+    auto board = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(board) << error;
+    board->cpuWrite(0xA001, 0x80);
+    EXPECT_FALSE(board->cpuDrives(0x6000));
+    EXPECT_FALSE(board->cpuDrives(0x7FFF));
+    EXPECT_EQ(board->batteryRam(), nullptr);
+  }
 }
 
 TEST(OpenBus, NothingAnswersBelow6000OrAt6000WithoutRam) {
