@@ -414,8 +414,12 @@ const BoardRow kBoards[] = {
     // FCEUX takes PRG A19 from the CHR register it set last, the board from
     // the one serving the PPU address on the bus: the rows keep bit 1 of R0-R5
     // alike, where both agree.
-    {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH},
-    {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper},
+    // FCEUX keeps mapper 245's PRG RAM enabled and writable whatever $A001
+    // says: the rows' $A001 writes keep it so (as for TxSROM).
+    {"WaixingH_1024K_lower_half", 245, 0, 1024, 0, true, false, Registers::WaixingH, {}, {}, 0, 0,
+     {{0xE001, 0xA001, 0x80, 0x80}}},
+    {"WaixingH_1024K_upper_half", 245, 0, 1024, 0, true, false, Registers::WaixingHUpper, {}, {}, 0, 0,
+     {{0xE001, 0xA001, 0x80, 0x80}}},
     {"HES_NTD8_256K_128K", 113, 0, 256, 128, false, false, Registers::Latch4100},
     {"MK2_128K_256K", 91, 0, 128, 256, false, false, Registers::Mk2},
     {"NTDEC_ASDER_256K_512K_battery", 112, 0, 256, 512, true, false, Registers::NtdecAsder},
