@@ -5,6 +5,7 @@
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
+#include "sim/boards/fk23c_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
@@ -72,7 +73,8 @@ const char* supportedMappers() {
          "210 Namco 175/340, "
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
-         "141 Sachen 8259A";
+         "141 Sachen 8259A, "
+         "176 FK23C";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -274,6 +276,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 141:
       if (!(why = tooLarge("Sachen 8259A", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Sachen8259aBoard>(image);
+      break;
+    case 176:
+      if (image.submapper > 1) return fail("submapper " + std::to_string(image.submapper) + " is not simulated (0 and 1 are)");
+      if (!(why = tooLarge("FK23C", 4096 * KiB, 2048 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Fk23cBoard>(image, image.submapper);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

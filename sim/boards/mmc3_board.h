@@ -30,6 +30,9 @@ class Mmc3Board : public RomBoard {
   void writeRegister(uint16_t address, uint8_t value) override;
   bool ramEnabled() const override { return ramControl_ & 0x80; }
   bool ramWritable() const override { return !(ramControl_ & 0x40); }
+  // For the boards built on the MMC3: its bank select and R0-R7.
+  uint8_t bankSelect() const { return bankSelect_; }
+  uint8_t bankRegister(unsigned r) const { return banks_[r & 7]; }
 
  private:
   uint8_t bankSelect_ = 0;

@@ -137,6 +137,10 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("179 Henggedianzi XJZB 512K") << 179 << 0 << 512 * K << 0;
   QTest::newRow("141 Sachen 8259A 256K/256K") << 141 << 0 << 256 * K << 256 * K;
   QTest::newRow("141 Sachen 8259A 32K/32K") << 141 << 0 << 32 * K << 32 * K;
+  QTest::newRow("176 FK23C 2048K/1024K") << 176 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("176 FK23CA extended MMC3 2048K/1024K") << 176 << 1 << 2048 * K << 1024 * K;
+  QTest::newRow("176 FK23C 128K/128K") << 176 << 0 << 128 * K << 128 * K;
+  QTest::newRow("176 FK23C with CHR RAM 512K") << 176 << 0 << 512 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -189,6 +193,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("15 K-1029") << 15 << 0 << 512 * K << 0;
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
+  QTest::newRow("176 FK23C") << 176 << 0 << 1024 * K << 0;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {

@@ -62,6 +62,7 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("7 AxROM 256K") << 7 << 0x40000 << 0 << false << QStringList();
   QTest::newRow("30 UNROM-512 512K") << 30 << 0x80000 << 0 << true << QStringList();
   QTest::newRow("66 GxROM 128K/32K") << 66 << 0x20000 << 0x8000 << false << QStringList();
+  QTest::newRow("176 FK23C 2048K/1024K") << 176 << 0x200000 << 0x100000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "sim/boards/board_factory.h"
 #include "sim/boards/latch_board.h"
@@ -43,6 +45,9 @@ struct BoardRow {
   bool battery;
   bool flash;          // BoardOptions::flash
   Registers registers;
+  // Writes after the registers' set-up: outer bank registers of the
+  // multicart chips, so the random writes run inside a chosen outer bank.
+  std::vector<std::pair<uint16_t, uint8_t>> outer = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& row) { return out << row.name; }
@@ -68,6 +73,10 @@ const BoardRow kBoards[] = {
     {"AxROM_submapper_2", 7, 2, 128, 0, false, false, Registers::Latch},
     {"UNROM512_flash", 30, 0, 512, 0, true, false, Registers::Unrom512},
     {"GxROM", 66, 0, 128, 32, false, false, Registers::Latch},
+    // MMC3 banks inside the second 512 KiB of PRG (256 KiB outer banks) and
+    // the second 256 KiB of CHR.
+    {"FK23C_MMC3_in_outer_banks", 176, 0, 1024, 512, false, false, Registers::Mmc3,
+     {{0x5010, 0x01}, {0x5011, 0x20}, {0x5012, 0x20}}},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -133,6 +142,7 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       write(0xA001, 0x80);
       break;
   }
+  for (const auto& w : row.outer) write(w.first, w.second);
   if (hasRam) steps.push_back({Step::Kind::FillRam, 0, 0});
   for (size_t bank = 0; bank < chrRamBanks; ++bank) {
     if (row.registers == Registers::Unrom512) write(0xC000, uint8_t(bank << 5));
