@@ -15,11 +15,13 @@
 #include "sim/boards/henggedianzi_xjzb_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
+#include "sim/boards/jy_company_board.h"
 #include "sim/boards/k1029_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
+#include "sim/boards/mmc3_chr_ram_board.h"
 #include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
 #include "sim/boards/nanjing_board.h"
@@ -28,6 +30,7 @@
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/rambo1_board.h"
+#include "sim/boards/realtec_8213_board.h"
 #include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
@@ -37,6 +40,7 @@
 #include "sim/boards/uxrom_board.h"
 #include "sim/boards/vrc2_vrc4_board.h"
 #include "sim/boards/waixing_fs305_board.h"
+#include "sim/boards/waixing_g_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -74,7 +78,7 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "176 FK23C";
+         "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -281,6 +285,23 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (image.submapper > 1) return fail("submapper " + std::to_string(image.submapper) + " is not simulated (0 and 1 are)");
       if (!(why = tooLarge("FK23C", 4096 * KiB, 2048 * KiB)).empty()) return fail(why);
       board = std::make_unique<Fk23cBoard>(image, image.submapper);
+      break;
+    case 74:
+      // 43-393/43-406/860908C: 2 KiB CHR RAM in place of CHR banks 8 and 9.
+      if (!(why = tooLarge("Waixing A", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc3ChrRamBoard>(image, "Waixing A", 8, 2);
+      break;
+    case 90:
+      if (!(why = tooLarge("J.Y. Company", 2048 * KiB, 2048 * KiB)).empty()) return fail(why);
+      board = std::make_unique<JyCompanyBoard>(image);
+      break;
+    case 199:
+      if (!(why = tooLarge("Waixing G", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<WaixingGBoard>(image);
+      break;
+    case 52:
+      if (!(why = tooLarge("Realtec 8213", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Realtec8213Board>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

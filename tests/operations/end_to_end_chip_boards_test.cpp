@@ -50,6 +50,8 @@ class EndToEndChipBoardsTest : public QObject {
   void batteryRamRoundTrips();
   void ramSmallerThanAnySizeChoiceIsNotSaved_data();
   void ramSmallerThanAnySizeChoiceIsNotSaved();
+  void unreachableChrIsNotSaved_data();
+  void unreachableChrIsNotSaved();
 };
 
 void EndToEndChipBoardsTest::initTestCase() {
@@ -141,6 +143,17 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("176 FK23CA extended MMC3 2048K/1024K") << 176 << 1 << 2048 * K << 1024 * K;
   QTest::newRow("176 FK23C 128K/128K") << 176 << 0 << 128 * K << 128 * K;
   QTest::newRow("176 FK23C with CHR RAM 512K") << 176 << 0 << 512 * K << 0;
+  // CHR banks 8 and 9 read through the ROM's repeat one ROM size further on.
+  QTest::newRow("74 Waixing A 512K/128K") << 74 << 0 << 512 * K << 128 * K;
+  QTest::newRow("74 Waixing A 128K/32K") << 74 << 0 << 128 * K << 32 * K;
+  QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("90 J.Y. Company 128K/128K") << 90 << 0 << 128 * K << 128 * K;
+  // CHR banks 0-7 read through the ROM's repeat one ROM size further on.
+  QTest::newRow("199 Waixing G 512K/128K") << 199 << 0 << 512 * K << 128 * K;
+  QTest::newRow("199 Waixing G 128K/16K") << 199 << 0 << 128 * K << 16 * K;
+  QTest::newRow("199 Waixing G with CHR RAM 512K") << 199 << 0 << 512 * K << 0;
+  QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("52 Realtec 8213 64K/64K") << 52 << 0 << 64 * K << 64 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -194,6 +207,8 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("178 Waixing FS305") << 178 << 0 << 1024 * K << 0;
   QTest::newRow("179 Henggedianzi XJZB") << 179 << 0 << 512 * K << 0;
   QTest::newRow("176 FK23C") << 176 << 0 << 1024 * K << 0;
+  QTest::newRow("74 Waixing A") << 74 << 0 << 512 * K << 128 * K;
+  QTest::newRow("199 Waixing G") << 199 << 0 << 512 * K << 0;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -260,6 +275,34 @@ void EndToEndChipBoardsTest::ramSmallerThanAnySizeChoiceIsNotSaved() {
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains("Read incomplete"), qPrintable(events.join(" | ")));
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+// Boards whose CHR RAM hides some CHR ROM banks for good: the dump names the
+// bytes it cannot reach and saves nothing, rather than a file with RAM bytes
+// in their place.
+void EndToEndChipBoardsTest::unreachableChrIsNotSaved_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("74 Waixing A 256K CHR") << 74 << 256 * K << "CHR ROM bytes $2000-$27FF (banks 8 and 9) cannot be read";
+  QTest::newRow("199 Waixing G 256K CHR") << 199 << 256 * K << "CHR ROM bytes $0000-$1FFF (banks 0-7) cannot be read";
+}
+
+void EndToEndChipBoardsTest::unreachableChrIsNotSaved() {
+  QFETCH(int, mapper);
+  QFETCH(int, chr);
+  QFETCH(QString, line);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, 128 * K, chr, false, false, 3), {}, QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), 128 * K, chr, 0);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
 }
 
 QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)

@@ -63,6 +63,10 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("30 UNROM-512 512K") << 30 << 0x80000 << 0 << true << QStringList();
   QTest::newRow("66 GxROM 128K/32K") << 66 << 0x20000 << 0x8000 << false << QStringList();
   QTest::newRow("176 FK23C 2048K/1024K") << 176 << 0x200000 << 0x100000 << false << QStringList();
+  QTest::newRow("74 Waixing A 512K/128K") << 74 << 0x80000 << 0x20000 << false << QStringList();
+  QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0x200000 << 0x100000 << false << QStringList();
+  QTest::newRow("199 Waixing G 512K/128K") << 199 << 0x80000 << 0x20000 << false << QStringList();
+  QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0x100000 << 0x100000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

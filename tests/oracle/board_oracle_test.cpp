@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "sim/boards/board_factory.h"
@@ -45,10 +44,17 @@ struct BoardRow {
   bool battery;
   bool flash;          // BoardOptions::flash
   Registers registers;
-  // Writes after the registers' set-up: outer bank registers of the
-  // multicart chips, so the random writes run inside a chosen outer bank.
-  std::vector<std::pair<uint16_t, uint8_t>> outer = {};
+  // Steps after the registers' set-up: the outer bank registers of the
+  // multicart chips, so the random writes run inside a chosen outer bank;
+  // CHR RAM banks mapped beside CHR ROM, and filled.
+  std::vector<Step> extraSetUp = {};
+  // ANDed into the random writes' addresses at $8000-$FFFF: address lines
+  // that FCEUX decodes otherwise than the chip (docs/virtual-reader.md).
+  uint16_t addressMask = 0xFFFF;
 };
+
+Step write(uint16_t address, uint8_t value) { return {Step::Kind::Write, address, value}; }
+Step fillChr(uint8_t tag) { return {Step::Kind::FillChr, 0, tag}; }
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& row) { return out << row.name; }
 
@@ -76,7 +82,22 @@ const BoardRow kBoards[] = {
     // MMC3 banks inside the second 512 KiB of PRG (256 KiB outer banks) and
     // the second 256 KiB of CHR.
     {"FK23C_MMC3_in_outer_banks", 176, 0, 1024, 512, false, false, Registers::Mmc3,
-     {{0x5010, 0x01}, {0x5011, 0x20}, {0x5012, 0x20}}},
+     {write(0x5010, 0x01), write(0x5011, 0x20), write(0x5012, 0x20)}},
+    // R0 shows the CHR RAM (banks 8 and 9) until a random write moves it.
+    {"Waixing_A_256K_128K", 74, 0, 256, 128, true, false, Registers::Mmc3,
+     {write(0x8000, 0x00), write(0x8001, 0x08), fillChr(1)}},
+    // R0 on the CHR RAM; the random writes keep to the registers' own
+    // addresses, as FCEUX takes R8-R11 only at $8001 itself.
+    {"Waixing_G_512K_128K", 199, 0, 512, 128, true, false, Registers::Mmc3,
+     {write(0x8000, 0x00), write(0x8001, 0x02), fillChr(2)}, 0xE001},
+    // The outer register set and locked, so the random writes at $6000 reach
+    // the RAM; they leave $A000/$A001 alone, whose RAM enable FCEUX ignores.
+    {"Realtec_8213_128K_blocks", 52, 0, 1024, 1024, false, false, Registers::Mmc3, {write(0x6000, 0xDF)}, 0xC001},
+    {"Realtec_8213_256K_blocks", 52, 0, 512, 512, false, false, Registers::Mmc3, {write(0x6000, 0xA2)}, 0xC001},
+    // Every register is in the random writes' range; the set-up starts them
+    // from the second 512 KiB of PRG and CHR in 256 KiB blocks.
+    {"JY_Company_1024K_512K", 90, 0, 1024, 512, false, false, Registers::None,
+     {write(0xD000, 0x1E), write(0xD003, 0x03)}, 0xF1FF},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -142,7 +163,7 @@ std::vector<Step> setUp(const BoardRow& row, bool hasRam, size_t chrRamBanks) {
       write(0xA001, 0x80);
       break;
   }
-  for (const auto& w : row.outer) write(w.first, w.second);
+  steps.insert(steps.end(), row.extraSetUp.begin(), row.extraSetUp.end());
   if (hasRam) steps.push_back({Step::Kind::FillRam, 0, 0});
   for (size_t bank = 0; bank < chrRamBanks; ++bank) {
     if (row.registers == Registers::Unrom512) write(0xC000, uint8_t(bank << 5));
@@ -165,7 +186,7 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       s.address = uint16_t(0x6000 + below(0x2000));
       s.value = uint8_t(below(256));
     } else {
-      s.address = uint16_t(0x8000 + below(0x8000));
+      s.address = uint16_t((0x8000 + below(0x8000)) & row.addressMask);
       s.value = uint8_t(below(256));
       if (row.registers == Registers::Mmc1) s.value = below(12) == 0 ? (s.value | 0x80) : (s.value & 0x7F);
       // UNROM-512: most writes to the latch; those to $8000-$BFFF reach the
