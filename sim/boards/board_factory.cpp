@@ -5,6 +5,7 @@
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
 #include "sim/boards/cnrom_board.h"
+#include "sim/boards/cony_board.h"
 #include "sim/boards/fk23c_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
@@ -78,7 +79,8 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
-         "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213";
+         "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
+         "83 Cony";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -303,6 +305,15 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = tooLarge("Realtec 8213", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
       board = std::make_unique<Realtec8213Board>(image);
       break;
+    case 83: {
+      const unsigned submapper = ConyBoard::submapperOf(image);
+      if (submapper > 2) return fail("submapper " + std::to_string(submapper) + " is not simulated (0 to 2 are)");
+      const size_t prgMax = submapper == 2 ? 1024 * KiB : 256 * KiB;
+      const size_t chrMax = submapper == 2 ? 1024 * KiB : submapper == 1 ? 512 * KiB : 256 * KiB;
+      if (!(why = tooLarge("Cony", prgMax, chrMax)).empty()) return fail(why);
+      board = std::make_unique<ConyBoard>(image, submapper);
+      break;
+    }
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());
   }

@@ -154,6 +154,14 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("199 Waixing G with CHR RAM 512K") << 199 << 0 << 512 * K << 0;
   QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0 << 1024 * K << 1024 * K;
   QTest::newRow("52 Realtec 8213 64K/64K") << 52 << 0 << 64 * K << 64 * K;
+  // Cony: the script tells the 2 KiB CHR banks by the 512 KiB of CHR; the
+  // board goes by the submapper where the header has one.
+  QTest::newRow("83 Cony 1 KiB CHR 256K/256K") << 83 << 0 << 256 * K << 256 * K;
+  QTest::newRow("83 Cony 1 KiB CHR 32K/128K") << 83 << 0 << 32 * K << 128 * K;
+  QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 1 << 256 * K << 512 * K;
+  QTest::newRow("83 Cony 2 KiB CHR 128K/512K") << 83 << 0 << 128 * K << 512 * K;
+  QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 2 << 1024 * K << 1024 * K;
+  QTest::newRow("83 Cony outer banks 512K/1024K") << 83 << 0 << 512 * K << 1024 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -209,6 +217,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("176 FK23C") << 176 << 0 << 1024 * K << 0;
   QTest::newRow("74 Waixing A") << 74 << 0 << 512 * K << 128 * K;
   QTest::newRow("199 Waixing G") << 199 << 0 << 512 * K << 0;
+  QTest::newRow("83 Cony outer banks") << 83 << 0 << 1024 * K << 1024 * K;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {

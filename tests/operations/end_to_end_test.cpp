@@ -67,6 +67,9 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0x200000 << 0x100000 << false << QStringList();
   QTest::newRow("199 Waixing G 512K/128K") << 199 << 0x80000 << 0x20000 << false << QStringList();
   QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0x100000 << 0x100000 << false << QStringList();
+  QTest::newRow("83 Cony 1 KiB CHR 128K/256K") << 83 << 0x20000 << 0x40000 << false << QStringList();
+  QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 0x40000 << 0x80000 << false << QStringList();
+  QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 0x100000 << 0x100000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

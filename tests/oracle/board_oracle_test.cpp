@@ -51,6 +51,10 @@ struct BoardRow {
   // ANDed into the random writes' addresses at $8000-$FFFF: address lines
   // that FCEUX decodes otherwise than the chip (docs/virtual-reader.md).
   uint16_t addressMask = 0xFFFF;
+  // When not empty, the random writes at $8000-$FFFF go to these addresses
+  // only: chips that FCEUX decodes at single addresses (and whose layout it
+  // guesses from which of them a game writes).
+  std::vector<uint16_t> writeAddresses = {};
 };
 
 Step write(uint16_t address, uint8_t value) { return {Step::Kind::Write, address, value}; }
@@ -98,6 +102,22 @@ const BoardRow kBoards[] = {
     // from the second 512 KiB of PRG and CHR in 256 KiB blocks.
     {"JY_Company_1024K_512K", 90, 0, 1024, 512, false, false, Registers::None,
      {write(0xD000, 0x1E), write(0xD003, 0x03)}, 0xF1FF},
+    // Cony: FCEUX switches to the 16 KiB PRG layout on a $8000 write and to
+    // the 8 KiB one on $8300-$8302 (the chip: $8100 bits 3-4), and uses
+    // 2 KiB CHR banks once $8000 was written unless one of $8312-$8315 was
+    // (the chip: the board's wiring). Each row sets both alike and writes
+    // only the registers of its layout.
+    {"Cony_1K_chr_16K_prg", 83, 0, 256, 256, false, false, Registers::None,
+     {write(0x8100, 0x00), write(0x8000, 0x00), write(0x8312, 0x00)}, 0xFFFF,
+     {0x8000, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    {"Cony_1K_chr_8K_prg", 83, 0, 128, 256, false, false, Registers::None,
+     {write(0x8100, 0x10), write(0x8300, 0x00), write(0x8312, 0x00)}, 0xFFFF,
+     {0x8300, 0x8301, 0x8302, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    {"Cony_2K_chr", 83, 0, 256, 512, false, false, Registers::None, {write(0x8100, 0x00), write(0x8000, 0x00)}, 0xFFFF,
+     {0x8000, 0x8310, 0x8311, 0x8316, 0x8317}},
+    {"Cony_outer_banks_and_ram", 83, 0, 1024, 1024, true, false, Registers::None,
+     {write(0x8100, 0x00), write(0x8000, 0x00), write(0x8312, 0x00)}, 0xFFFF,
+     {0x8000, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -187,6 +207,7 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       s.value = uint8_t(below(256));
     } else {
       s.address = uint16_t((0x8000 + below(0x8000)) & row.addressMask);
+      if (!row.writeAddresses.empty()) s.address = row.writeAddresses[below(unsigned(row.writeAddresses.size()))];
       s.value = uint8_t(below(256));
       if (row.registers == Registers::Mmc1) s.value = below(12) == 0 ? (s.value | 0x80) : (s.value & 0x7F);
       // UNROM-512: most writes to the latch; those to $8000-$BFFF reach the

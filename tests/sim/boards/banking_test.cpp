@@ -347,6 +347,14 @@ const BankingCase kBankingCases[] = {
     {"Realtec_8213_128K_blocks_and_lock", 52, 1024, 1024,
      {{0xA001, 0x80}, {0x6000, 0xDD}, {0x6000, 0x00}, {0x8000, 0x00}, {0x8001, 0x46}},
      {{0xE000, 8 * K, (0x50 | 0x0F) * 8 * K}}, {{0x0000, 2 * K, (0x280 | 0x46) * K}}},
+    {"Cony_32K_mode", 83, 256, 256, {{0x8100, 0x08}, {0x8000, 0x07}}, {{0x8000, 32 * K, 3 * 32 * K}}, {}},
+    {"Cony_rom_at_6000", 83, 256, 256, {{0x8100, 0x20}, {0x8303, 0x1D}}, {{0x6000, 8 * K, 0x1D * 8 * K}}, {}},
+    {"Cony_8K_mode_last_bank_of_outer_bank", 83, 1024, 1024,
+     {{0x8000, 0x20}, {0x8100, 0x10}, {0x8302, 0x05}},
+     {{0xC000, 8 * K, (0x40 | 0x05) * 8 * K}, {0xE000, 8 * K, (0x40 | 0x1F) * 8 * K}}, {}},
+    {"Cony_1K_chr_in_outer_bank", 83, 1024, 1024, {{0x8000, 0x30}, {0x8315, 0x21}}, {}, {{0x1400, K, (0x300 | 0x21) * K}}},
+    // The header's submapper wins over the CHR size.
+    {"Cony_submapper_1_2K_chr", 83, 128, 256, {{0x8316, 0x45}}, {}, {{0x1000, 2 * K, 0x45 * 2 * K}}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -363,7 +371,8 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {22, 256, 128}, {23, 256, 256}, {25, 256, 512}, {71, 256, 0}, {79, 64, 64}, {87, 32, 32},
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
-                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256}};
+                {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
+                {83, 256, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
