@@ -17,6 +17,7 @@
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
 #include "sim/boards/jy_company_board.h"
+#include "sim/boards/kay_board.h"
 #include "sim/boards/k1029_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
@@ -80,7 +81,7 @@ const char* supportedMappers() {
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
-         "83 Cony";
+         "83 Cony, 121 Kay A9711/A9713";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -314,6 +315,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       board = std::make_unique<ConyBoard>(image, submapper);
       break;
     }
+    case 121:
+      if (!(why = tooLarge("Kay A9711/A9713", 512 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<KayBoard>(image);
+      break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());
   }

@@ -162,6 +162,9 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("83 Cony 2 KiB CHR 128K/512K") << 83 << 0 << 128 * K << 512 * K;
   QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 2 << 1024 * K << 1024 * K;
   QTest::newRow("83 Cony outer banks 512K/1024K") << 83 << 0 << 512 * K << 1024 * K;
+  QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;
+  QTest::newRow("121 Kay A9711 32K/32K") << 121 << 0 << 32 * K << 32 * K;
+  QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0 << 512 * K << 512 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -218,6 +221,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("74 Waixing A") << 74 << 0 << 512 * K << 128 * K;
   QTest::newRow("199 Waixing G") << 199 << 0 << 512 * K << 0;
   QTest::newRow("83 Cony outer banks") << 83 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("121 Kay A9711") << 121 << 0 << 128 * K << 256 * K;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {

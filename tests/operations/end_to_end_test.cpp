@@ -70,6 +70,8 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("83 Cony 1 KiB CHR 128K/256K") << 83 << 0x20000 << 0x40000 << false << QStringList();
   QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 0x40000 << 0x80000 << false << QStringList();
   QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 0x100000 << 0x100000 << false << QStringList();
+  QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0x40000 << 0x80000 << false << QStringList();
+  QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0x80000 << 0x80000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

@@ -118,6 +118,12 @@ const BoardRow kBoards[] = {
     {"Cony_outer_banks_and_ram", 83, 0, 1024, 1024, true, false, Registers::None,
      {write(0x8100, 0x00), write(0x8000, 0x00), write(0x8312, 0x00)}, 0xFFFF,
      {0x8000, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    // Kay: the random writes leave out $8003 and its mirrors (A1 clear),
+    // where FCEUX runs the protection latch, and $A000-$BFFF (A13 clear),
+    // whose RAM enable and protect FCEUX ignores for this board. The A9713
+    // row starts in the second outer bank.
+    {"Kay_A9711_256K_256K", 121, 0, 256, 256, false, false, Registers::Mmc3, {}, 0xDFFD},
+    {"Kay_A9713_512K_512K", 121, 0, 512, 512, false, false, Registers::Mmc3, {write(0x5180, 0x80)}, 0xDFFD},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

@@ -355,6 +355,15 @@ const BankingCase kBankingCases[] = {
     {"Cony_1K_chr_in_outer_bank", 83, 1024, 1024, {{0x8000, 0x30}, {0x8315, 0x21}}, {}, {{0x1400, K, (0x300 | 0x21) * K}}},
     // The header's submapper wins over the CHR size.
     {"Cony_submapper_1_2K_chr", 83, 128, 256, {{0x8316, 0x45}}, {}, {{0x1000, 2 * K, 0x45 * 2 * K}}, 1},
+    // CHR A18 is PPU A12, whatever the inversion.
+    {"Kay_A9711_chr_halves_by_pattern_table", 121, 256, 512, {{0x8000, 0x00}, {0x8001, 0x10}, {0x8000, 0x02}, {0x8001, 0x33}},
+     {}, {{0x0000, 2 * K, 0x10 * K}, {0x1000, K, (0x100 | 0x33) * K}}},
+    {"Kay_A9711_chr_halves_inverted", 121, 256, 512, {{0x8000, 0x80}, {0x8001, 0x10}, {0x8000, 0x82}, {0x8001, 0x33}},
+     {}, {{0x1000, 2 * K, (0x100 | 0x10) * K}, {0x0000, K, 0x33 * K}}},
+    {"Kay_A9713_outer_bank", 121, 512, 512, {{0x5180, 0x80}, {0x8000, 0x06}, {0x8001, 0x03}, {0x8000, 0x02}, {0x8001, 0x07}},
+     {{0x8000, 8 * K, (0x20 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {{0x1000, K, (0x100 | 0x07) * K}}},
+    // $5180 is only the A9713's; on the A9711 it is one more protection write.
+    {"Kay_A9711_has_no_outer_bank", 121, 256, 256, {{0x5180, 0x80}}, {{0xE000, 8 * K, 0x1F * 8 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -372,7 +381,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {83, 256, 256}};
+                {83, 256, 256}, {121, 512, 512}, {121, 256, 512}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -387,6 +396,25 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     board->powerOn();
     const size_t last8K = image.prg.size() - 8 * K;
     expectWindow("CPU", image.prg, {0xE000, 8 * K, last8K}, [&](uint16_t a) { return board->cpuRead(a); });
+  }
+}
+
+// The protection check: a write anywhere in $5000-$5FFF picks the byte that
+// reads there return until the next write.
+TEST(Kay, ProtectionReadsTheByteTheLastWritePicked) {
+  const InesImage image = syntheticImage(121, 256, 256);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  const struct {
+    uint16_t writeAt;
+    uint8_t value;
+    uint8_t reads;
+  } cases[] = {{0x5000, 0x00, 0x83}, {0x5FFF, 0x01, 0x83}, {0x5123, 0xFE, 0x42}, {0x5800, 0x07, 0x00}};
+  for (const auto& c : cases) {
+    board->cpuWrite(c.writeAt, c.value);
+    EXPECT_TRUE(board->cpuDrives(0x5ABC));
+    EXPECT_EQ(board->cpuRead(0x5ABC), c.reads) << "after $" << std::hex << c.writeAt << " <- " << unsigned(c.value);
   }
 }
 
