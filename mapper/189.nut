@@ -8,6 +8,7 @@
 // latch overlays $6000-$7FFF.
 
 dofile(mapper_dir + "mmc3.nut");
+delete ::ram_dump;  // no PRG RAM on this board
 
 const TW_PRG_BANK = 0x8000;
 

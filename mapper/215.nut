@@ -13,6 +13,7 @@
 // to 256 KiB needs no outer bank and dumps the same on both. No PRG RAM.
 
 dofile(mapper_dir + "mmc3.nut");
+delete ::ram_dump;  // no PRG RAM on this board
 
 const SG_OUTER = 0x40000;   // 256 KiB
 chr_outer_shift <- 2;       // the 8237's CHR bits; cpu_dump decides

@@ -8,6 +8,8 @@
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/color_dreams_board.h"
 #include "sim/boards/dual_161_board.h"
+#include "sim/boards/cony_board.h"
+#include "sim/boards/fk23c_board.h"
 #include "sim/boards/flash_nrom_board.h"
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
@@ -18,12 +20,15 @@
 #include "sim/boards/hes_ntd8_board.h"
 #include "sim/boards/hik300_board.h"
 #include "sim/boards/jaleco_jf87_board.h"
+#include "sim/boards/jy_company_board.h"
+#include "sim/boards/kay_board.h"
 #include "sim/boards/k1029_board.h"
 #include "sim/boards/mmc1_board.h"
 #include "sim/boards/mmc1a_board.h"
 #include "sim/boards/mmc2_mmc4_board.h"
 #include "sim/boards/mmc3_board.h"
 #include "sim/boards/mk2_board.h"
+#include "sim/boards/mmc3_chr_ram_board.h"
 #include "sim/boards/mmc5_board.h"
 #include "sim/boards/namco108_board.h"
 #include "sim/boards/nanjing_board.h"
@@ -33,6 +38,7 @@
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/ntdec_asder_board.h"
 #include "sim/boards/rambo1_board.h"
+#include "sim/boards/realtec_8213_board.h"
 #include "sim/boards/sachen_74ls374n_board.h"
 #include "sim/boards/sachen_8259a_board.h"
 #include "sim/boards/ss88006_board.h"
@@ -45,6 +51,7 @@
 #include "sim/boards/vrc2_vrc4_board.h"
 #include "sim/boards/waixing_fs305_board.h"
 #include "sim/boards/waixing_h_board.h"
+#include "sim/boards/waixing_g_board.h"
 #include "sim/boards/x1005_board.h"
 
 namespace sim {
@@ -82,7 +89,9 @@ const char* supportedMappers() {
          "163 Nanjing FC-001, 241 BxROM with PRG RAM, 45 GA23C, 212 HiK 300-in-1, 150 Sachen 74LS374N, "
          "15 K-1029, 216 GS-2015, 178 Waixing FS305, 179 Henggedianzi XJZB, "
          "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32, "
-         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER";
+         "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
+         "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
+         "83 Cony, 121 Kay A9711/A9713";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -334,6 +343,41 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (prg < 16 * KiB) return fail("an NTDEC ASDER board holds at least 16 KiB of PRG, the image has " + kib(prg));
       if (!(why = tooLarge("NTDEC ASDER", 256 * KiB, 512 * KiB)).empty()) return fail(why);
       board = std::make_unique<NtdecAsderBoard>(image);
+      break;
+    case 176:
+      if (image.submapper > 1) return fail("submapper " + std::to_string(image.submapper) + " is not simulated (0 and 1 are)");
+      if (!(why = tooLarge("FK23C", 4096 * KiB, 2048 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Fk23cBoard>(image, image.submapper);
+      break;
+    case 74:
+      // 43-393/43-406/860908C: 2 KiB CHR RAM in place of CHR banks 8 and 9.
+      if (!(why = tooLarge("Waixing A", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Mmc3ChrRamBoard>(image, "Waixing A", 8, 2);
+      break;
+    case 90:
+      if (!(why = tooLarge("J.Y. Company", 2048 * KiB, 2048 * KiB)).empty()) return fail(why);
+      board = std::make_unique<JyCompanyBoard>(image);
+      break;
+    case 199:
+      if (!(why = tooLarge("Waixing G", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<WaixingGBoard>(image);
+      break;
+    case 52:
+      if (!(why = tooLarge("Realtec 8213", 1024 * KiB, 1024 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Realtec8213Board>(image);
+      break;
+    case 83: {
+      const unsigned submapper = ConyBoard::submapperOf(image);
+      if (submapper > 2) return fail("submapper " + std::to_string(submapper) + " is not simulated (0 to 2 are)");
+      const size_t prgMax = submapper == 2 ? 1024 * KiB : 256 * KiB;
+      const size_t chrMax = submapper == 2 ? 1024 * KiB : submapper == 1 ? 512 * KiB : 256 * KiB;
+      if (!(why = tooLarge("Cony", prgMax, chrMax)).empty()) return fail(why);
+      board = std::make_unique<ConyBoard>(image, submapper);
+      break;
+    }
+    case 121:
+      if (!(why = tooLarge("Kay A9711/A9713", 512 * KiB, 512 * KiB)).empty()) return fail(why);
+      board = std::make_unique<KayBoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

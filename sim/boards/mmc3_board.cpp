@@ -44,15 +44,15 @@ size_t Mmc3Board::prgOffset(uint16_t address) const {
   return bankOffset(prgSize(), 0x2000, bank & 0x3F, address);
 }
 
-size_t Mmc3Board::chrOffset(uint16_t address) const {
+unsigned Mmc3Board::chrBank(uint16_t address) const {
   // With inversion the 2 KiB banks serve $1000-$1FFF.
   const uint16_t a = (bankSelect_ & 0x80) ? address ^ 0x1000 : address;
-  unsigned bank;
-  if (a < 0x1000)
-    bank = (banks_[a >> 11] & 0xFE) | ((a >> 10) & 1);
-  else
-    bank = banks_[2 + ((a - 0x1000) >> 10)];
-  return bankOffset(chrSize(), 0x400, bank, address);
+  if (a < 0x1000) return (banks_[a >> 11] & 0xFE) | ((a >> 10) & 1);
+  return banks_[2 + ((a - 0x1000) >> 10)];
+}
+
+size_t Mmc3Board::chrOffset(uint16_t address) const {
+  return bankOffset(chrSize(), 0x400, chrBank(address), address);
 }
 
 }  // namespace sim

@@ -30,6 +30,12 @@ class Mmc3Board : public RomBoard {
   void writeRegister(uint16_t address, uint8_t value) override;
   bool ramEnabled() const override { return ramControl_ & 0x80; }
   bool ramWritable() const override { return !(ramControl_ & 0x40); }
+  // For the boards built on the MMC3: its bank select and R0-R7.
+  uint8_t bankSelect() const { return bankSelect_; }
+  uint8_t bankRegister(unsigned r) const { return banks_[r & 7]; }
+  // The 1 KiB CHR bank number at PPU address $0000-$1FFF, before it wraps
+  // at the CHR size.
+  unsigned chrBank(uint16_t address) const;
 
  private:
   uint8_t bankSelect_ = 0;

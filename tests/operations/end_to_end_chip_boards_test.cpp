@@ -36,9 +36,10 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
 // Whether a row's dump is replayed on FCEUX. FCEUX 2.6.5 has no board for
 // 179; for 189, 215, 227, 245, 113, 91 and 112 it models less of the board
 // than the rows use (docs/virtual-reader.md), so dumpReplaysOnFceux replays
-// them at the sizes and variants it does model.
+// them at the sizes and variants it does model; 176, 74, 90, 199, 52, 83 and
+// 121 are replayed by end_to_end_test at such sizes.
 bool replayedRowByRow(int mapper) {
-  for (int other : {179, 189, 215, 227, 245, 113, 91, 112})
+  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121})
     if (mapper == other) return false;
   return true;
 }
@@ -66,6 +67,8 @@ class EndToEndChipBoardsTest : public QObject {
   void ramSizeLargerThanTheBoardKeepsIsNotSaved();
   void dumpReplaysOnFceux_data();
   void dumpReplaysOnFceux();
+  void unreachableChrIsNotSaved_data();
+  void unreachableChrIsNotSaved();
 
  private:
   void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
@@ -173,6 +176,32 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("91 MK2 128K/32K") << 91 << 0 << 128 * K << 32 * K;
   QTest::newRow("112 NTDEC ASDER 256K/512K") << 112 << 0 << 256 * K << 512 * K;
   QTest::newRow("112 NTDEC ASDER 32K/32K") << 112 << 0 << 32 * K << 32 * K;
+  QTest::newRow("176 FK23C 2048K/1024K") << 176 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("176 FK23CA extended MMC3 2048K/1024K") << 176 << 1 << 2048 * K << 1024 * K;
+  QTest::newRow("176 FK23C 128K/128K") << 176 << 0 << 128 * K << 128 * K;
+  QTest::newRow("176 FK23C with CHR RAM 512K") << 176 << 0 << 512 * K << 0;
+  // CHR banks 8 and 9 read through the ROM's repeat one ROM size further on.
+  QTest::newRow("74 Waixing A 512K/128K") << 74 << 0 << 512 * K << 128 * K;
+  QTest::newRow("74 Waixing A 128K/32K") << 74 << 0 << 128 * K << 32 * K;
+  QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("90 J.Y. Company 128K/128K") << 90 << 0 << 128 * K << 128 * K;
+  // CHR banks 0-7 read through the ROM's repeat one ROM size further on.
+  QTest::newRow("199 Waixing G 512K/128K") << 199 << 0 << 512 * K << 128 * K;
+  QTest::newRow("199 Waixing G 128K/16K") << 199 << 0 << 128 * K << 16 * K;
+  QTest::newRow("199 Waixing G with CHR RAM 512K") << 199 << 0 << 512 * K << 0;
+  QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("52 Realtec 8213 64K/64K") << 52 << 0 << 64 * K << 64 * K;
+  // Cony: the script tells the 2 KiB CHR banks by the 512 KiB of CHR; the
+  // board goes by the submapper where the header has one.
+  QTest::newRow("83 Cony 1 KiB CHR 256K/256K") << 83 << 0 << 256 * K << 256 * K;
+  QTest::newRow("83 Cony 1 KiB CHR 32K/128K") << 83 << 0 << 32 * K << 128 * K;
+  QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 1 << 256 * K << 512 * K;
+  QTest::newRow("83 Cony 2 KiB CHR 128K/512K") << 83 << 0 << 128 * K << 512 * K;
+  QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 2 << 1024 * K << 1024 * K;
+  QTest::newRow("83 Cony outer banks 512K/1024K") << 83 << 0 << 512 * K << 1024 * K;
+  QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;
+  QTest::newRow("121 Kay A9711 32K/32K") << 121 << 0 << 32 * K << 32 * K;
+  QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0 << 512 * K << 512 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -236,6 +265,11 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
   QTest::newRow("227 1200-in-1 RPG board") << 227 << 0 << 512 * K << 0;
   QTest::newRow("245 Waixing H") << 245 << 0 << 1024 * K << 0;
   QTest::newRow("112 NTDEC ASDER") << 112 << 0 << 128 * K << 256 * K;
+  QTest::newRow("176 FK23C") << 176 << 0 << 1024 * K << 0;
+  QTest::newRow("74 Waixing A") << 74 << 0 << 512 * K << 128 * K;
+  QTest::newRow("199 Waixing G") << 199 << 0 << 512 * K << 0;
+  QTest::newRow("83 Cony outer banks") << 83 << 0 << 1024 * K << 1024 * K;
+  QTest::newRow("121 Kay A9711") << 121 << 0 << 128 * K << 256 * K;
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
@@ -397,6 +431,34 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux() {
 
   const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
   QVERIFY2(replay.isEmpty(), qPrintable(replay));
+}
+
+// Boards whose CHR RAM hides some CHR ROM banks for good: the dump names the
+// bytes it cannot reach and saves nothing, rather than a file with RAM bytes
+// in their place.
+void EndToEndChipBoardsTest::unreachableChrIsNotSaved_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("74 Waixing A 256K CHR") << 74 << 256 * K << "CHR ROM bytes $2000-$27FF (banks 8 and 9) cannot be read";
+  QTest::newRow("199 Waixing G 256K CHR") << 199 << 256 * K << "CHR ROM bytes $0000-$1FFF (banks 0-7) cannot be read";
+}
+
+void EndToEndChipBoardsTest::unreachableChrIsNotSaved() {
+  QFETCH(int, mapper);
+  QFETCH(int, chr);
+  QFETCH(QString, line);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, 128 * K, chr, false, false, 3), {}, QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), 128 * K, chr, 0);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
 }
 
 QTEST_GUILESS_MAIN(EndToEndChipBoardsTest)

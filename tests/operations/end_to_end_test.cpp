@@ -67,6 +67,16 @@ void EndToEndTest::dumpGivesTheImageBack_data() {
   QTest::newRow("11 Color Dreams 32K/16K") << 11 << 0x8000 << 0x4000 << false << QStringList();
   QTest::newRow("152 74x161/161/32 128K/128K") << 152 << 0x20000 << 0x20000 << false << QStringList();
   QTest::newRow("152 74x161/161/32 32K/8K") << 152 << 0x8000 << 0x2000 << false << QStringList();
+  QTest::newRow("176 FK23C 2048K/1024K") << 176 << 0x200000 << 0x100000 << false << QStringList();
+  QTest::newRow("74 Waixing A 512K/128K") << 74 << 0x80000 << 0x20000 << false << QStringList();
+  QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0x200000 << 0x100000 << false << QStringList();
+  QTest::newRow("199 Waixing G 512K/128K") << 199 << 0x80000 << 0x20000 << false << QStringList();
+  QTest::newRow("52 Realtec 8213 1024K/1024K") << 52 << 0x100000 << 0x100000 << false << QStringList();
+  QTest::newRow("83 Cony 1 KiB CHR 128K/256K") << 83 << 0x20000 << 0x40000 << false << QStringList();
+  QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 0x40000 << 0x80000 << false << QStringList();
+  QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 0x100000 << 0x100000 << false << QStringList();
+  QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0x40000 << 0x80000 << false << QStringList();
+  QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0x80000 << 0x80000 << false << QStringList();
 }
 
 void EndToEndTest::dumpGivesTheImageBack() {

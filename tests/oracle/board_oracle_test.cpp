@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "sim/boards/board_factory.h"
 #include "sim/boards/latch_board.h"
@@ -120,7 +121,17 @@ struct BoardRow {
   // A NES 2.0 header even without a submapper, so that FCEUX sizes the
   // PRG RAM from it.
   bool nes2 = false;
+  // Steps after the set-up writes, where a row needs more than writes (CHR
+  // RAM banks mapped beside CHR ROM, and filled).
+  std::vector<Step> extraSetUp = {};
+  // When not empty, the random writes at $8000-$FFFF go to these addresses
+  // only: chips that FCEUX decodes at single addresses (and whose layout it
+  // guesses from which of them a game writes).
+  std::vector<uint16_t> writeAddresses = {};
 };
+
+Step write(uint16_t address, uint8_t value) { return {Step::Kind::Write, address, value}; }
+Step fillChr(uint8_t tag) { return {Step::Kind::FillChr, 0, tag}; }
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& row) { return out << row.name; }
 
@@ -423,6 +434,48 @@ const BoardRow kBoards[] = {
     {"HES_NTD8_256K_128K", 113, 0, 256, 128, false, false, Registers::Latch4100},
     {"MK2_128K_256K", 91, 0, 128, 256, false, false, Registers::Mk2},
     {"NTDEC_ASDER_256K_512K_battery", 112, 0, 256, 512, true, false, Registers::NtdecAsder},
+    // MMC3 banks inside the second 512 KiB of PRG (256 KiB outer banks) and
+    // the second 256 KiB of CHR.
+    {"FK23C_MMC3_in_outer_banks", 176, 0, 1024, 512, false, false, Registers::Mmc3,
+     {{0x5010, 0x01}, {0x5011, 0x20}, {0x5012, 0x20}}},
+    // R0 shows the CHR RAM (banks 8 and 9) until a random write moves it.
+    {"Waixing_A_256K_128K", 74, 0, 256, 128, true, false, Registers::Mmc3, {}, {}, 0, 0, {}, {0x6000, 0x7FFF}, {}, {},
+     false, {write(0x8000, 0x00), write(0x8001, 0x08), fillChr(1)}},
+    // R0 on the CHR RAM; the random writes keep to the registers' own
+    // addresses, as FCEUX takes R8-R11 only at $8001 itself.
+    {"Waixing_G_512K_128K", 199, 0, 512, 128, true, false, Registers::Mmc3, {}, {}, 0x1FFE, 0, {}, {0x6000, 0x7FFF},
+     {}, {}, false, {write(0x8000, 0x00), write(0x8001, 0x02), fillChr(2)}},
+    // The outer register set and locked, so the random writes at $6000 reach
+    // the RAM; they leave $A000/$A001 alone, whose RAM enable FCEUX ignores.
+    {"Realtec_8213_128K_blocks", 52, 0, 1024, 1024, false, false, Registers::Mmc3, {{0x6000, 0xDF}}, {}, 0x3FFE},
+    {"Realtec_8213_256K_blocks", 52, 0, 512, 512, false, false, Registers::Mmc3, {{0x6000, 0xA2}}, {}, 0x3FFE},
+    // Every register is in the random writes' range; the set-up starts them
+    // from the second 512 KiB of PRG and CHR in 256 KiB blocks. FCEUX ignores
+    // A11 on PRG writes: the writes keep A9-A11 clear.
+    {"JY_Company_1024K_512K", 90, 0, 1024, 512, false, false, Registers::None, {{0xD000, 0x1E}, {0xD003, 0x03}}, {},
+     0x0E00},
+    // Cony: FCEUX switches to the 16 KiB PRG layout on a $8000 write and to
+    // the 8 KiB one on $8300-$8302 (the chip: $8100 bits 3-4), and uses
+    // 2 KiB CHR banks once $8000 was written unless one of $8312-$8315 was
+    // (the chip: the board's wiring). Each row sets both alike and writes
+    // only the registers of its layout.
+    {"Cony_1K_chr_16K_prg", 83, 0, 256, 256, false, false, Registers::None,
+     {{0x8100, 0x00}, {0x8000, 0x00}, {0x8312, 0x00}}, {}, 0, 0, {}, {0x6000, 0x7FFF}, {}, {}, false, {},
+     {0x8000, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    {"Cony_1K_chr_8K_prg", 83, 0, 128, 256, false, false, Registers::None,
+     {{0x8100, 0x10}, {0x8300, 0x00}, {0x8312, 0x00}}, {}, 0, 0, {}, {0x6000, 0x7FFF}, {}, {}, false, {},
+     {0x8300, 0x8301, 0x8302, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    {"Cony_2K_chr", 83, 0, 256, 512, false, false, Registers::None, {{0x8100, 0x00}, {0x8000, 0x00}}, {}, 0, 0, {},
+     {0x6000, 0x7FFF}, {}, {}, false, {}, {0x8000, 0x8310, 0x8311, 0x8316, 0x8317}},
+    {"Cony_outer_banks_and_ram", 83, 0, 1024, 1024, true, false, Registers::None,
+     {{0x8100, 0x00}, {0x8000, 0x00}, {0x8312, 0x00}}, {}, 0, 0, {}, {0x6000, 0x7FFF}, {}, {}, false, {},
+     {0x8000, 0x8310, 0x8311, 0x8312, 0x8313, 0x8314, 0x8315, 0x8316, 0x8317}},
+    // Kay: the random writes leave out $8003 and its mirrors (A1 clear),
+    // where FCEUX runs the protection latch, and $A000-$BFFF (A13 clear),
+    // whose RAM enable and protect FCEUX ignores for this board. The A9713
+    // row starts in the second outer bank.
+    {"Kay_A9711_256K_256K", 121, 0, 256, 256, false, false, Registers::Mmc3, {}, {}, 0x2002},
+    {"Kay_A9713_512K_512K", 121, 0, 512, 512, false, false, Registers::Mmc3, {{0x5180, 0x80}}, {}, 0x2002},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of
@@ -521,6 +574,7 @@ std::vector<Step> registerSetUp(const BoardRow& row) {
       break;
   }
   for (const Write& w : row.setUp) write(w.address, w.value);
+  steps.insert(steps.end(), row.extraSetUp.begin(), row.extraSetUp.end());
   return steps;
 }
 
@@ -595,6 +649,7 @@ std::vector<Step> randomWrites(const BoardRow& row, bool hasRam, unsigned seed) 
       s.value = uint8_t(below(256));
     } else {
       s.address = uint16_t(0x8000 + below(0x8000));
+      if (!row.writeAddresses.empty()) s.address = row.writeAddresses[below(unsigned(row.writeAddresses.size()))];
       s.value = uint8_t(below(256));
       if (row.registers == Registers::Mmc1) s.value = below(12) == 0 ? (s.value | 0x80) : (s.value & 0x7F);
       // UNROM-512: most writes to the latch; those to $8000-$BFFF reach the

@@ -35,6 +35,7 @@ struct BankingCase {
   std::vector<Write> writes;
   std::vector<Window> cpu;  // against PRG
   std::vector<Window> ppu;  // against CHR
+  unsigned submapper = 0;   // a NES 2.0 variant where not 0
 };
 
 std::ostream& operator<<(std::ostream& out, const BankingCase& c) { return out << c.name; }
@@ -76,6 +77,7 @@ TEST_P(Banking, WindowsShowTheSelectedBanks) {
   // written here reach the latch whole (bus_conflict_test.cpp has the rest;
   // GxROM always has them, so its rows write where the ROM byte allows).
   if (c.mapper == 2 || c.mapper == 3 || c.mapper == 7) image.submapper = 1;
+  if (c.submapper) image.submapper = c.submapper;
   std::string error;
   auto board = createBoard(image, BoardOptions{}, error);
   ASSERT_TRUE(board) << error;
@@ -348,6 +350,62 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 0x1D * 16 * K}, {0xC000, 16 * K, 0x1F * 16 * K}}, {}},
     {"1200in1_UNROM_first_inner_bank_at_C000_even_banks", 227, 1024, 0, {{0x817D, 0}},
      {{0x8000, 16 * K, 0x3E * 16 * K}, {0xC000, 16 * K, 0x38 * 16 * K}}, {}},
+    // R8/R9 take $C000/$E000 and R10/R11 the odd 1 KiB CHR banks; eight MMC3
+    // bank bits reach past the first 512 KiB.
+    {"FK23CA_extended_MMC3_mode", 176, 2048, 1024,
+     {{0x5FF3, 0x02}, {0x8000, 0x08}, {0x8001, 0x90}, {0x8000, 0x09}, {0x8001, 0x20}, {0x8000, 0x0A},
+      {0x8001, 0x33}, {0x8000, 0x06}, {0x8001, 0xC1}, {0x8000, 0x00}, {0x8001, 0x41}},
+     {{0x8000, 8 * K, 0xC1 * 8 * K}, {0xC000, 8 * K, 0x90 * 8 * K}, {0xE000, 8 * K, 0x20 * 8 * K}},
+     {{0x0000, K, 0x41 * K}, {0x0400, K, 0x33 * K}},
+     1},
+    // The CNROM latch ORs into the CHR base; $A000-$BFFF does not load it.
+    {"FK23CA_cnrom_latch", 176, 256, 256, {{0x5FF0, 0x44}, {0x5FF2, 0x04}, {0x8000, 0x03}, {0xA000, 0x00}},
+     {}, {{0x0000, 8 * K, 7 * 8 * K}}, 1},
+    {"FK23C_has_no_cnrom_latch", 176, 256, 256, {{0x5FF0, 0x44}, {0x5FF2, 0x04}, {0x8000, 0x03}},
+     {}, {{0x0000, 8 * K, 4 * 8 * K}}},
+    // Outer registers answer only where address bit 4 is set.
+    {"FK23C_nrom256_and_the_address_bit", 176, 1024, 128, {{0x5011, 0x0A}, {0x5010, 0x04}, {0x5001, 0x02}},
+     {{0x8000, 32 * K, 5 * 32 * K}}, {}},
+    {"FK23C_mmc3_inside_a_128K_outer_bank", 176, 1024, 512,
+     {{0x5FF0, 0x02}, {0x5FF1, 0x18}, {0x8000, 0x06}, {0x8001, 0x13}},
+     {{0x8000, 8 * K, (0x30 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x30 | 0x0F) * 8 * K}}, {}},
+    {"JY_32K_mode_last_bank_of_outer_bank", 90, 1024, 512, {{0xD003, 0x02}}, {{0x8000, 32 * K, 31 * 32 * K}}, {}},
+    {"JY_8K_mode_and_rom_at_6000", 90, 1024, 512, {{0xD000, 0x86}, {0x8003, 0x07}, {0x8000, 0x11}},
+     {{0x6000, 8 * K, 7 * 8 * K}, {0x8000, 8 * K, 0x11 * 8 * K}, {0xE000, 8 * K, 7 * 8 * K}}, {}},
+    {"JY_prg_writes_with_A11_set_are_ignored", 90, 1024, 512, {{0xD000, 0x06}, {0x8000, 0x05}, {0x8800, 0x09}},
+     {{0x8000, 8 * K, 5 * 8 * K}}, {}},
+    {"JY_1K_chr_in_a_256K_block", 90, 1024, 512, {{0xD000, 0x18}, {0xD003, 0x01}, {0x9003, 0x05}, {0xA003, 0x02}},
+     {}, {{0x0C00, K, 0x105 * K}}},
+    {"JY_2K_chr_whole_rom", 90, 1024, 1024, {{0xD000, 0x10}, {0xD003, 0x20}, {0x9004, 0x0B}, {0xA004, 0x01}},
+     {}, {{0x1000, 2 * K, 0x10B * 2 * K}}},
+    // The CHR RAM bank numbers read the ROM's repeat on a smaller ROM.
+    {"Waixing_A_bank_8_through_the_repeat", 74, 128, 128, {{0x8000, 0x02}, {0x8001, 0x88}}, {},
+     {{0x1000, K, 8 * K}}},
+    {"Waixing_G_R8_R9_and_R10", 199, 512, 128,
+     {{0x8000, 0x08}, {0x8001, 0x21}, {0x8000, 0x09}, {0x8001, 0x22}, {0x8000, 0x0A}, {0x8001, 0x4D}},
+     {{0xC000, 8 * K, 0x21 * 8 * K}, {0xE000, 8 * K, 0x22 * 8 * K}}, {{0x0400, K, 0x4D * K}}},
+    {"Realtec_8213_needs_the_ram_enabled", 52, 1024, 1024, {{0x6000, 0x87}, {0xA001, 0x80}, {0x6000, 0x02}},
+     {{0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {}},
+    {"Realtec_8213_128K_blocks_and_lock", 52, 1024, 1024,
+     {{0xA001, 0x80}, {0x6000, 0xDD}, {0x6000, 0x00}, {0x8000, 0x00}, {0x8001, 0x46}},
+     {{0xE000, 8 * K, (0x50 | 0x0F) * 8 * K}}, {{0x0000, 2 * K, (0x280 | 0x46) * K}}},
+    {"Cony_32K_mode", 83, 256, 256, {{0x8100, 0x08}, {0x8000, 0x07}}, {{0x8000, 32 * K, 3 * 32 * K}}, {}},
+    {"Cony_rom_at_6000", 83, 256, 256, {{0x8100, 0x20}, {0x8303, 0x1D}}, {{0x6000, 8 * K, 0x1D * 8 * K}}, {}},
+    {"Cony_8K_mode_last_bank_of_outer_bank", 83, 1024, 1024,
+     {{0x8000, 0x20}, {0x8100, 0x10}, {0x8302, 0x05}},
+     {{0xC000, 8 * K, (0x40 | 0x05) * 8 * K}, {0xE000, 8 * K, (0x40 | 0x1F) * 8 * K}}, {}},
+    {"Cony_1K_chr_in_outer_bank", 83, 1024, 1024, {{0x8000, 0x30}, {0x8315, 0x21}}, {}, {{0x1400, K, (0x300 | 0x21) * K}}},
+    // The header's submapper wins over the CHR size.
+    {"Cony_submapper_1_2K_chr", 83, 128, 256, {{0x8316, 0x45}}, {}, {{0x1000, 2 * K, 0x45 * 2 * K}}, 1},
+    // CHR A18 is PPU A12, whatever the inversion.
+    {"Kay_A9711_chr_halves_by_pattern_table", 121, 256, 512, {{0x8000, 0x00}, {0x8001, 0x10}, {0x8000, 0x02}, {0x8001, 0x33}},
+     {}, {{0x0000, 2 * K, 0x10 * K}, {0x1000, K, (0x100 | 0x33) * K}}},
+    {"Kay_A9711_chr_halves_inverted", 121, 256, 512, {{0x8000, 0x80}, {0x8001, 0x10}, {0x8000, 0x82}, {0x8001, 0x33}},
+     {}, {{0x1000, 2 * K, (0x100 | 0x10) * K}, {0x0000, K, 0x33 * K}}},
+    {"Kay_A9713_outer_bank", 121, 512, 512, {{0x5180, 0x80}, {0x8000, 0x06}, {0x8001, 0x03}, {0x8000, 0x02}, {0x8001, 0x07}},
+     {{0x8000, 8 * K, (0x20 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {{0x1000, K, (0x100 | 0x07) * K}}},
+    // $5180 is only the A9713's; on the A9711 it is one more protection write.
+    {"Kay_A9711_has_no_outer_bank", 121, 256, 256, {{0x5180, 0x80}}, {{0xE000, 8 * K, 0x1F * 8 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -365,7 +423,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {11, 128, 128}, {152, 128, 128}};
+                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
@@ -380,6 +438,25 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
     board->powerOn();
     const size_t last8K = image.prg.size() - 8 * K;
     expectWindow("CPU", image.prg, {0xE000, 8 * K, last8K}, [&](uint16_t a) { return board->cpuRead(a); });
+  }
+}
+
+// The protection check: a write anywhere in $5000-$5FFF picks the byte that
+// reads there return until the next write.
+TEST(Kay, ProtectionReadsTheByteTheLastWritePicked) {
+  const InesImage image = syntheticImage(121, 256, 256);
+  std::string error;
+  auto board = createBoard(image, BoardOptions{}, error);
+  ASSERT_TRUE(board) << error;
+  const struct {
+    uint16_t writeAt;
+    uint8_t value;
+    uint8_t reads;
+  } cases[] = {{0x5000, 0x00, 0x83}, {0x5FFF, 0x01, 0x83}, {0x5123, 0xFE, 0x42}, {0x5800, 0x07, 0x00}};
+  for (const auto& c : cases) {
+    board->cpuWrite(c.writeAt, c.value);
+    EXPECT_TRUE(board->cpuDrives(0x5ABC));
+    EXPECT_EQ(board->cpuRead(0x5ABC), c.reads) << "after $" << std::hex << c.writeAt << " <- " << unsigned(c.value);
   }
 }
 
