@@ -9,6 +9,7 @@
 
 #include "operations/famicom_thread.h"
 #include "tests/operations/fceux_replay.h"
+#include "tests/operations/row_shard.h"
 #include "tests/operations/run_recorder.h"
 #include "tests/operations/synthetic_image.h"
 #include "tests/operations/worker_request.h"
@@ -205,6 +206,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, prg);
@@ -273,6 +275,7 @@ void EndToEndChipBoardsTest::batteryRamRoundTrips_data() {
 }
 
 void EndToEndChipBoardsTest::batteryRamRoundTrips() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, prg);
@@ -338,6 +341,7 @@ void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip_data() {
 }
 
 void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, ram);
@@ -348,6 +352,7 @@ void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip() {
 // An FCG-1/2 board has no EEPROM: $6000 is an empty bus, which must not
 // pass for a chip holding zeros.
 void EndToEndChipBoardsTest::eepromMissingIsReported() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   VirtualReader reader;
   QString error;
   QVERIFY2(mountImage(reader, withSubmapper(syntheticImage(16, 128 * K, 128 * K, false, true, 5), 4), {}, QByteArray(),
@@ -373,6 +378,7 @@ void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved_data() {
 }
 
 void EndToEndChipBoardsTest::ramSizeLargerThanTheBoardKeepsIsNotSaved() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   QFETCH(int, mapper);
   QFETCH(int, submapper);
   QFETCH(int, saveSize);
@@ -409,6 +415,7 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
 }
 
 void EndToEndChipBoardsTest::dumpReplaysOnFceux() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   if (!fceuxReplays()) QSKIP("this build does not replay dumps on FCEUX");
   QFETCH(int, mapper);
   QFETCH(int, submapper);
@@ -445,6 +452,7 @@ void EndToEndChipBoardsTest::unreachableChrIsNotSaved_data() {
 }
 
 void EndToEndChipBoardsTest::unreachableChrIsNotSaved() {
+  if (!rowInThisShard()) QSKIP("in another shard");
   QFETCH(int, mapper);
   QFETCH(int, chr);
   QFETCH(QString, line);
