@@ -9,8 +9,16 @@
 
 namespace {
 
+// Mapper scripts are named after their number; the shared files beside them
+// (bank_table.nut, mmc3.nut, ...) are not counted.
 int scriptCount(const QString& mapperDir) {
-  return QDir(mapperDir).entryList({QStringLiteral("*.nut")}, QDir::Files).size();
+  int count = 0;
+  for (const QString& name : QDir(mapperDir).entryList({QStringLiteral("*.nut")}, QDir::Files)) {
+    bool number = false;
+    name.chopped(4).toInt(&number);
+    if (number) ++count;
+  }
+  return count;
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ class InstalledProgram(unittest.TestCase):
                 self.assertIn("--help", run(self.path("bin", command), "--help", env=env).stdout)
 
     def test_window_starts_with_its_scripts_and_the_sessions_catalogue(self):
-        scripts = len(glob.glob(os.path.join(SOURCE, "mapper", "*.nut")))
+        scripts = len([name for name in os.listdir(os.path.join(SOURCE, "mapper"))
+                       if name.endswith(".nut") and name[:-4].isdigit()])
         scripts_line = f"Mapper scripts: {self.path('lib', 'holvin', 'mapper')} ({scripts} scripts)"
         catalogues = self.path("share", "holvin", "translations")
         cases = [  # session, catalogue (None: English)
