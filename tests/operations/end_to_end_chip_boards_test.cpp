@@ -144,7 +144,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
   QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
-  QTest::newRow("45 GA23C 4096K/4096K") << 45 << 0 << 4096 * K << 4096 * K;
+  QTest::newRow("45 GA23C 8192K/4096K") << 45 << 0 << 8192 * K << 4096 * K;
   QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
   QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
   QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
