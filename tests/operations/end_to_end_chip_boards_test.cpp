@@ -144,7 +144,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("241 BxROM with PRG RAM 1024K") << 241 << 0 << 1024 * K << 0;
   QTest::newRow("241 BxROM with PRG RAM 128K") << 241 << 0 << 128 * K << 0;
   QTest::newRow("45 GA23C 2048K/1024K") << 45 << 0 << 2048 * K << 1024 * K;
-  QTest::newRow("45 GA23C 4096K/4096K") << 45 << 0 << 4096 * K << 4096 * K;
+  QTest::newRow("45 GA23C 8192K/4096K") << 45 << 0 << 8192 * K << 4096 * K;
   QTest::newRow("45 GA23C 128K/128K") << 45 << 0 << 128 * K << 128 * K;
   QTest::newRow("45 GA23C with CHR RAM 256K") << 45 << 0 << 256 * K << 0;
   QTest::newRow("212 HiK 300-in-1 128K/64K") << 212 << 0 << 128 * K << 64 * K;
@@ -164,7 +164,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("189 TXC TW 512K/256K") << 189 << 0 << 512 * K << 256 * K;
   QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
   QTest::newRow("215 8237 1024K/1024K") << 215 << 0 << 1024 * K << 1024 * K;
-  QTest::newRow("215 8237A 2048K/1024K") << 215 << 1 << 2048 * K << 1024 * K;
+  QTest::newRow("215 8237A 2048K/2048K") << 215 << 1 << 2048 * K << 2048 * K;
   QTest::newRow("215 8237 256K/256K") << 215 << 0 << 256 * K << 256 * K;
   QTest::newRow("227 1200-in-1 1024K") << 227 << 0 << 1024 * K << 0;
   QTest::newRow("227 1200-in-1 128K") << 227 << 0 << 128 * K << 0;
@@ -184,7 +184,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   // CHR banks 8 and 9 read through the ROM's repeat one ROM size further on.
   QTest::newRow("74 Waixing A 512K/128K") << 74 << 0 << 512 * K << 128 * K;
   QTest::newRow("74 Waixing A 128K/32K") << 74 << 0 << 128 * K << 32 * K;
-  QTest::newRow("90 J.Y. Company 2048K/1024K") << 90 << 0 << 2048 * K << 1024 * K;
+  QTest::newRow("90 J.Y. Company 2048K/2048K") << 90 << 0 << 2048 * K << 2048 * K;
   QTest::newRow("90 J.Y. Company 128K/128K") << 90 << 0 << 128 * K << 128 * K;
   // CHR banks 0-7 read through the ROM's repeat one ROM size further on.
   QTest::newRow("199 Waixing G 512K/128K") << 199 << 0 << 512 * K << 128 * K;
