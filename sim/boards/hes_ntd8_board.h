@@ -10,32 +10,23 @@
 // Writes to $8000-$FFFF reach nothing. No PRG RAM. Power-on: latch 0 (the
 // menu's banks). Largest: 256 KiB PRG, 128 KiB CHR.
 
-#include "sim/boards/rom_board.h"
+#include "sim/boards/nina_board.h"
 
 namespace sim {
 
-class HesNtd8Board : public RomBoard {
+class HesNtd8Board : public NinaBoard {
  public:
-  explicit HesNtd8Board(const InesImage& image) : RomBoard(image, 8192, 0) {}
+  explicit HesNtd8Board(const InesImage& image) : NinaBoard(image) {}
   std::string name() const override { return "HES NTD-8"; }
   void powerOn() override { latch_ = 0; }
 
-  void cpuWrite(uint16_t address, uint8_t value) override {
-    if ((address & 0xE100) == 0x4100) latch_ = value;
-    RomBoard::cpuWrite(address, value);
-  }
-
  protected:
-  void writeRegister(uint16_t, uint8_t) override {}
   size_t prgOffset(uint16_t address) const override {
     return bankOffset(prgSize(), 0x8000, (latch_ >> 3) & 7, address);
   }
   size_t chrOffset(uint16_t address) const override {
     return bankOffset(chrSize(), 0x2000, (latch_ & 7) | ((latch_ >> 3) & 8), address);
   }
-
- private:
-  uint8_t latch_ = 0;
 };
 
 }  // namespace sim

@@ -30,7 +30,6 @@ class NinaBoard : public RomBoard {
   }
   size_t chrOffset(uint16_t address) const override { return bankOffset(chrSize(), 0x2000, latch_ & 7, address); }
 
- private:
   uint8_t latch_ = 0xFF;
 };
 

@@ -72,6 +72,7 @@ class EndToEndChipBoardsTest : public QObject {
   void unreachableChrIsNotSaved();
 
  private:
+  void dumpAndCompare(int mapper, int submapper, int prg, int chr, uint32_t seed, bool onFceux);
   void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
 };
 
@@ -211,7 +212,13 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
   QFETCH(int, submapper);
   QFETCH(int, prg);
   QFETCH(int, chr);
-  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 7 + prg + chr));
+  dumpAndCompare(mapper, submapper, prg, chr, uint32_t(mapper * 7 + prg + chr), replayedRowByRow(mapper));
+}
+
+// Dumps a synthetic image from the virtual reader, compares the dump and the
+// run's lines, and with `onFceux` replays the reader's log on FCEUX.
+void EndToEndChipBoardsTest::dumpAndCompare(int mapper, int submapper, int prg, int chr, uint32_t seed, bool onFceux) {
+  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, seed);
   VirtualReader reader;
   QString error;
   const QString commandLog = inReader(reader, "commands.log");
@@ -237,7 +244,7 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
 
   // FCEUX, an independent emulator, replays the reader's log of this run and
   // reads the same bytes through its own board.
-  if (!replayedRowByRow(mapper) || !fceuxReplays()) return;
+  if (!onFceux || !fceuxReplays()) return;
   const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
   QVERIFY2(replay.isEmpty(), qPrintable(replay));
 }
@@ -421,23 +428,7 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux() {
   QFETCH(int, submapper);
   QFETCH(int, prg);
   QFETCH(int, chr);
-  const QByteArray image = syntheticImage(mapper, prg, chr, false, false, uint32_t(mapper * 11 + prg + chr));
-  VirtualReader reader;
-  QString error;
-  const QString commandLog = inReader(reader, "commands.log");
-  QVERIFY2(mountImage(reader, withSubmapper(image, submapper), {"--log=" + commandLog}, QByteArray(), &error),
-           qPrintable(error));
-
-  FamicomThread worker;
-  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0);
-  RunRecorder recorder(worker);
-  const QStringList events = recorder.run();
-  QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
-  const QByteArray dump = readAll(inReader(reader, "dump.nes"));
-  QVERIFY2(dump == image, qPrintable(firstDifference(dump, image)));
-
-  const QString replay = replayOnFceux(commandLog, inReader(reader, "cart.nes"), inReader(reader, "dump.nes"));
-  QVERIFY2(replay.isEmpty(), qPrintable(replay));
+  dumpAndCompare(mapper, submapper, prg, chr, uint32_t(mapper * 11 + prg + chr), true);
 }
 
 // Boards whose CHR RAM hides some CHR ROM banks for good: the dump names the
