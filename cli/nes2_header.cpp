@@ -27,7 +27,10 @@ void writeNes2Header(uint8_t header[16], int prgSize, int chrSize, int mapperNum
   header[7] = static_cast<uint8_t>((header[7] & 0xF0) | 0x08);
   header[8] = static_cast<uint8_t>((mapperNumber >> 8) & 0x0F);
   header[9] = static_cast<uint8_t>(((chrUnits >> 8) & 0x0F) << 4 | ((prgUnits >> 8) & 0x0F));
-  header[10] = static_cast<uint8_t>(shiftCount(batteryRamSize) << 4);
+  // A Namco 163 save in the chip's own 128 bytes is no PRG RAM: such a
+  // cartridge is marked by the battery bit with no battery RAM stated.
+  const bool chipRamSave = mapperNumber == 19 && batteryRamSize == 128;
+  header[10] = static_cast<uint8_t>(chipRamSave ? 0 : shiftCount(batteryRamSize) << 4);
   const int chrRam = chrSize > 0 ? 0 : mapperNumber == 30 ? 32768 : 8192;
   header[11] = shiftCount(chrRam);
   std::memset(header + 12, 0, 4);

@@ -15,9 +15,9 @@ const SizeChoice chrSizeTable[kChrSizeRows] = {
     {8, 1048576, "1024 K"},  {9, 2097152, "2048 K"},  {10, 4194304, "4096 K"},
 };
 
-// Saves smaller than 8 KiB: the 128 bytes inside the Taito X1-005, the
-// 256-byte 24C02 EEPROM of Bandai's boards, the 2 KiB of the Namco 175 and
-// of some discrete boards.
+// Saves smaller than 8 KiB: the 128 bytes inside the Taito X1-005 and the
+// Namco 163, the 256-byte 24C02 EEPROM of Bandai's boards, the 2 KiB of the
+// Namco 175 and of some discrete boards.
 const SizeChoice ramSizeTable[kRamSizeRows] = {
     {0, 0, "NONE"},        {1, 128, "128B"},    {2, 256, "256B"},   {3, 2048, "2K"},
     {4, 8192, "8K"},       {5, 16384, "16K"},   {6, 32768, "32K"},

@@ -63,6 +63,7 @@ bool parseInesImage(const std::vector<uint8_t>& bytes, InesImage& image, std::st
   parsed.mapper = mapper;
   parsed.submapper = submapper;
   parsed.battery = flags6 & 0x02;
+  parsed.nes2 = nes2;
   if (nes2 && (bytes[10] >> 4)) parsed.batteryRamSize = size_t(64) << (bytes[10] >> 4);
   if (flags6 & 0x08)
     parsed.mirroring = Mirroring::FourScreen;

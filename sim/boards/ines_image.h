@@ -19,6 +19,7 @@ struct InesImage {
   std::vector<uint8_t> chr;  // empty: the board has CHR RAM
   Mirroring mirroring = Mirroring::Horizontal;
   bool battery = false;      // battery-backed PRG RAM (header byte 6 bit 1)
+  bool nes2 = false;         // a NES 2.0 header: sizes of 0 mean none, not unknown
   size_t batteryRamSize = 0; // NES 2.0 byte 10 bits 4-7 (n: 64 << n bytes); 0 when not stated
   std::vector<uint8_t> trainer;
 };

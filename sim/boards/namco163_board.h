@@ -18,7 +18,13 @@
 //               PRG RAM write protection: writes are allowed only while
 //               bits 4-7 are 0100, then bits 0-3 protect the 2 KiB
 //               quarters $6000, $6800, $7000, $7800 one by one
-// PRG RAM: 8 KiB at $6000 when the image has a battery, always readable.
+// The battery keeps one of two memories, as the image says:
+//  - the chip's 128 bytes (no PRG RAM at $6000): a NES 2.0 header with the
+//    battery bit and a battery RAM size of 0 (the chip's RAM is not counted
+//    there) or of 128, or submapper 1;
+//  - otherwise, with the battery bit (an iNES 1.0 header, or NES 2.0 stating
+//    8 KiB), 8 KiB of PRG RAM at $6000, always readable; the chip's RAM then
+//    holds sound data and is not kept.
 // Power-on: all registers 0, so PRG RAM is write-protected. Largest:
 // 512 KiB PRG, 256 KiB CHR.
 
@@ -29,7 +35,9 @@ namespace sim {
 class Namco163Board : public RomBoard {
  public:
   explicit Namco163Board(const InesImage& image)
-      : RomBoard(image, 8192, image.battery ? 8192 : 0), internalRam_(128, 0) {}
+      : RomBoard(image, 8192, image.battery && !chipRamKept(image) ? 8192 : 0),
+        internalRam_(128, 0),
+        chipRamKept_(image.battery && chipRamKept(image)) {}
   std::string name() const override { return "Namco 163"; }
   void powerOn() override {
     for (uint8_t& r : chr_) r = 0;
@@ -70,6 +78,7 @@ class Namco163Board : public RomBoard {
     return RomBoard::ppuRead(address);
   }
   const std::vector<uint8_t>& internalRam() const { return internalRam_; }
+  std::vector<uint8_t>* batteryRam() override { return chipRamKept_ ? &internalRam_ : RomBoard::batteryRam(); }
 
  protected:
   void writeRegister(uint16_t address, uint8_t value) override {
@@ -89,6 +98,10 @@ class Namco163Board : public RomBoard {
   size_t chrOffset(uint16_t address) const override { return bankOffset(chrSize(), 0x400, chr_[address >> 10], address); }
 
  private:
+  // Whether a battery would keep the chip's RAM rather than PRG RAM.
+  static bool chipRamKept(const InesImage& image) {
+    return image.submapper == 1 || (image.nes2 && (image.batteryRamSize == 0 || image.batteryRamSize == 128));
+  }
   bool nametableSelected(uint16_t address) const {
     const bool romForHigh = prg_[1] & (address < 0x1000 ? 0x40 : 0x80);
     return chr_[address >> 10] >= 0xE0 && !romForHigh;
@@ -102,6 +115,7 @@ class Namco163Board : public RomBoard {
   uint8_t port_ = 0;
   uint8_t irq_[2] = {};
   std::vector<uint8_t> internalRam_;
+  bool chipRamKept_;
 };
 
 }  // namespace sim

@@ -260,6 +260,15 @@ TEST(Nes2Header, MarksTheFormatAndStatesTheMemory) {
   const uint8_t unrom512[16] = {'N', 'E', 'S', 0x1A, 16, 0, 0xE1, 0x18, 0, 0, 0, 0x09, 0, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(header, unrom512, 16));
 
+  // The Namco 163 saving in its own 128 bytes: battery bit, no PRG RAM
+  // stated (a stated 128 would read as 128 bytes at $6000); elsewhere 128
+  // bytes are stated.
+  writeNes2Header(header, 128 * 1024, 128 * 1024, 19, 0, 128);
+  EXPECT_EQ(header[6], 0x32);
+  EXPECT_EQ(header[10], 0x00);
+  writeNes2Header(header, 128 * 1024, 128 * 1024, 80, 0, 128);
+  EXPECT_EQ(header[10], 0x10);
+
   // 4 MiB of PRG needs the high bits in byte 9.
   writeNes2Header(header, 4096 * 1024, 8192, 0, 4, 0);
   EXPECT_EQ(header[4], 0x00);

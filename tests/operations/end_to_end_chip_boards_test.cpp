@@ -331,9 +331,11 @@ void EndToEndChipBoardsTest::roundTrip(int mapper, int submapper, int prg, int c
 }
 
 // Saves of other sizes than 8 KiB, with the RAM size set to what the board
-// keeps: the chip RAM of the X1-005, the Namco 175's 2 KiB, the Bandai
-// boards' 24C02 EEPROM (moved bit by bit), and the MMC5's 16 KiB (two chips)
-// and 32 KiB (EWROM), which the image states in its NES 2.0 header.
+// keeps: the chip RAM of the X1-005 and of the Namco 163 (moved through its
+// data port), the Namco 175's 2 KiB, the Bandai boards' 24C02 EEPROM (moved
+// bit by bit), and the MMC5's 16 KiB (two chips) and 32 KiB (EWROM), which
+// the image states in its NES 2.0 header; and the Namco 163's 8 KiB when a
+// NES 2.0 header states it, beside the chip RAM rows.
 void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<int>("submapper");
@@ -345,6 +347,9 @@ void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip_data() {
   QTest::newRow("16 either chip, battery bit: 24C02") << 16 << 0 << 256 << 0;
   QTest::newRow("5 MMC5 EWROM 32K") << 5 << 0 << 32 * K << 9;
   QTest::newRow("5 MMC5 two 8K chips") << 5 << 0 << 16 * K << 8;
+  QTest::newRow("19 Namco 163 chip RAM, no battery RAM stated") << 19 << 2 << 128 << 0;
+  QTest::newRow("19 Namco 163 chip RAM, 128 bytes stated") << 19 << 0 << 128 << 1;
+  QTest::newRow("19 Namco 163 PRG RAM stated in NES 2.0") << 19 << 3 << 8 * K << 7;
 }
 
 void EndToEndChipBoardsTest::savesOfOtherSizesRoundTrip() {

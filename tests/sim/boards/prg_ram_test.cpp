@@ -188,6 +188,55 @@ TEST(Namco163Ram, InternalRamThroughThePortWithAutoIncrement) {
   EXPECT_FALSE(b->cpuDrives(0x6000)) << "no PRG RAM without a battery";
 }
 
+// Which memory the battery keeps: the chip's 128 bytes when a NES 2.0 header
+// states no battery RAM (or 128 bytes, or submapper 1), else 8 KiB at $6000.
+TEST(Namco163Ram, TheHeaderSaysWhetherTheChipRamOrThePrgRamIsKept) {
+  struct Case {
+    const char* name;
+    bool battery;
+    bool nes2;
+    unsigned submapper;
+    size_t statedRam;
+    size_t kept;  // 0: nothing kept
+  };
+  const Case cases[] = {
+      {"iNES 1.0, battery", true, false, 0, 0, 8192},
+      {"iNES 1.0, no battery", false, false, 0, 0, 0},
+      {"NES 2.0, battery, no battery RAM stated", true, true, 2, 0, 128},
+      {"NES 2.0, battery, 128 bytes stated", true, true, 0, 128, 128},
+      {"NES 2.0, battery, 8 KiB stated", true, true, 3, 8192, 8192},
+      {"NES 2.0 submapper 1", true, true, 1, 0, 128},
+      {"NES 2.0, no battery", false, true, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InesImage image = syntheticImage(19, 128, 128, c.battery);
+    image.nes2 = c.nes2;
+    image.submapper = c.submapper;
+    image.batteryRamSize = c.statedRam;
+    std::string error;
+    auto b = createBoard(image, BoardOptions{}, error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->cpuDrives(0x6000), c.kept == 8192);
+    if (c.kept == 0) {
+      EXPECT_EQ(b->batteryRam(), nullptr);
+      continue;
+    }
+    ASSERT_NE(b->batteryRam(), nullptr);
+    ASSERT_EQ(b->batteryRam()->size(), c.kept);
+    if (c.kept == 128) {
+      // What the port writes is what the battery keeps, and a power cycle
+      // leaves it there.
+      b->cpuWrite(0xF800, 0x80 | 0x05);
+      b->cpuWrite(0x4800, 0x5A);
+      b->powerOn();
+      EXPECT_EQ((*b->batteryRam())[5], 0x5A);
+      b->cpuWrite(0xF800, 0x05);
+      EXPECT_EQ(b->cpuRead(0x4800), 0x5A);
+    }
+  }
+}
+
 TEST(Mmc5Ram, WritesNeedBothProtectRegistersAndRamCanSitInTheRomWindows) {
   auto b = board(5, 128, 128, true);
   ASSERT_TRUE(b);
