@@ -44,6 +44,7 @@
 #include "sim/boards/ss88006_board.h"
 #include "sim/boards/sugar_softec_8237_board.h"
 #include "sim/boards/tc0190_board.h"
+#include "sim/boards/tc0690_board.h"
 #include "sim/boards/txc_tw_board.h"
 #include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
@@ -91,7 +92,8 @@ const char* supportedMappers() {
          "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32, "
          "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
-         "83 Cony, 121 Kay A9711/A9713";
+         "83 Cony, 121 Kay A9711/A9713, "
+         "48 TC0690";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -218,6 +220,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 33:
       if (!(why = tooLarge("TC0190", 512 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Tc0190Board>(image);
+      break;
+    case 48:
+      if (!(why = tooLarge("TC0690", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Tc0690Board>(image);
       break;
     case 32:
       if (!(why = tooLarge("G-101", 256 * KiB, 256 * KiB)).empty()) return fail(why);

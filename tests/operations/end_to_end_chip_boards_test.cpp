@@ -203,6 +203,8 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;
   QTest::newRow("121 Kay A9711 32K/32K") << 121 << 0 << 32 * K << 32 * K;
   QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0 << 512 * K << 512 * K;
+  QTest::newRow("48 TC0690 512K/256K") << 48 << 0 << 512 * K << 256 * K;
+  QTest::newRow("48 TC0690 64K/32K") << 48 << 0 << 64 * K << 32 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {

@@ -476,6 +476,10 @@ const BoardRow kBoards[] = {
     // row starts in the second outer bank.
     {"Kay_A9711_256K_256K", 121, 0, 256, 256, false, false, Registers::Mmc3, {}, {}, 0x2002},
     {"Kay_A9713_512K_512K", 121, 0, 512, 512, false, false, Registers::Mmc3, {{0x5180, 0x80}}, {}, 0x2002},
+    // FCEUX also decodes A12 (the chip's register mask is $E003), as on 33.
+    {"TC0690", 48, 0, 512, 256, false, false, Registers::None,
+     {{0x8000, 0}, {0x8001, 1}, {0x8002, 0}, {0x8003, 1}, {0xA000, 4}, {0xA001, 5}, {0xA002, 6}, {0xA003, 7}}, {},
+     0x1000},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

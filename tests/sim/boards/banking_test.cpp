@@ -406,6 +406,13 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 8 * K, (0x20 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {{0x1000, K, (0x100 | 0x07) * K}}},
     // $5180 is only the A9713's; on the A9711 it is one more protection write.
     {"Kay_A9711_has_no_outer_bank", 121, 256, 256, {{0x5180, 0x80}}, {{0xE000, 8 * K, 0x1F * 8 * K}}, {}},
+    // The TC0190's banks; the IRQ and mirroring writes at $C000-$FFFF (A12
+    // and A2-A11 set too) leave them alone, and $8000 bit 6 is no bank bit.
+    {"TC0690_banks_kept_by_irq_and_mirroring_writes", 48, 512, 256,
+     {{0x8000, 0x45}, {0x8001, 7}, {0x8002, 3}, {0x8003, 9}, {0xA000, 20}, {0xA003, 255}, {0xC000, 0x12},
+      {0xD001, 0x34}, {0xC002, 1}, {0xFFFF, 0x40}, {0xE000, 0x40}, {0xC003, 0}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 496 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, 2 * K, 6 * K}, {0x0800, 2 * K, 18 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 255 * K}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -423,7 +430,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}};
+                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
