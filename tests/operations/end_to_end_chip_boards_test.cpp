@@ -205,6 +205,15 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0 << 512 * K << 512 * K;
   QTest::newRow("48 TC0690 512K/256K") << 48 << 0 << 512 * K << 256 * K;
   QTest::newRow("48 TC0690 64K/32K") << 48 << 0 << 64 * K << 32 * K;
+  // Mapper 34: the script finds the NINA-001 by its RAM at $6000; the board
+  // goes by the submapper, or without one by the CHR size. FCEUX 2.6.5
+  // aborts on a BNROM image with NES 2.0 submapper 2 (free() of an invalid
+  // pointer): the BNROM rows are iNES images, and banking_test has the
+  // submapper.
+  QTest::newRow("34 BNROM 512K") << 34 << 0 << 512 * K << 0;
+  QTest::newRow("34 BNROM 32K") << 34 << 0 << 32 * K << 0;
+  QTest::newRow("34 NINA-002 128K/64K") << 34 << 0 << 128 * K << 64 * K;
+  QTest::newRow("34 NINA-001 32K/16K") << 34 << 1 << 32 * K << 16 * K;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {

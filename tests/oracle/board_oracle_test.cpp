@@ -480,6 +480,13 @@ const BoardRow kBoards[] = {
     {"TC0690", 48, 0, 512, 256, false, false, Registers::None,
      {{0x8000, 0}, {0x8001, 1}, {0x8002, 0}, {0x8003, 1}, {0xA000, 4}, {0xA001, 5}, {0xA002, 6}, {0xA003, 7}}, {},
      0x1000},
+    // FCEUX runs both mapper 34 boards at once on every image: the NINA-001
+    // rows write only its registers, and FCEUX's RAM does not take the
+    // register writes at $7FFD-$7FFF as the board's does.
+    {"NINA001_128K_64K", 34, 1, 128, 64, false, false, Registers::None, {{0x7FFD, 0}, {0x7FFE, 0}, {0x7FFF, 1}},
+     {{0x7FFD, 0x7FFF}}, 0, 0, {}, {0x6000, 0x7FFC}, {},
+     {{false, {0x7FFD, 0x7FFF}, "FCEUX's RAM does not take the NINA-001 register writes laid over it"}}},
+    {"BNROM_512K", 34, 0, 512, 0, false, false, Registers::Latch},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

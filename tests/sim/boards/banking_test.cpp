@@ -413,6 +413,16 @@ const BankingCase kBankingCases[] = {
       {0xD001, 0x34}, {0xC002, 1}, {0xFFFF, 0x40}, {0xE000, 0x40}, {0xC003, 0}},
      {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 496 * K}, {0xE000, 8 * K, 504 * K}},
      {{0x0000, 2 * K, 6 * K}, {0x0800, 2 * K, 18 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    // Mapper 34 without a submapper: CHR ROM beyond 8 KiB is the NINA-001,
+    // whose registers sit at $7FFD-$7FFF; a write to $8000 reaches nothing.
+    {"NINA001_registers_over_the_ram", 34, 128, 64, {{0x7FFD, 0xFE}, {0x7FFE, 0xF5}, {0x7FFF, 0x0C}, {0x8000, 0}},
+     {{0x8000, 32 * K, 64 * K}}, {{0x0000, 4 * K, 20 * K}, {0x1000, 4 * K, 48 * K}}},
+    {"NINA001_by_submapper_with_8K_chr", 34, 64, 8, {{0x7FFD, 1}, {0x7FFF, 0}}, {{0x8000, 32 * K, 32 * K}},
+     {{0x1000, 4 * K, 0}}, 1},
+    // BNROM: the $7FFD-$7FFF writes reach nothing; all eight latch bits
+    // count (bank $FF wraps to the last 32 KiB of 512 KiB).
+    {"BNROM_ignores_7FFD", 34, 512, 0, {{0x7FFD, 0}}, {{0x8000, 32 * K, 480 * K}}, {}},
+    {"BNROM_by_submapper_with_8K_chr_rom", 34, 128, 8, {{0x7FFD, 0}}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 0}}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -430,7 +440,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}};
+                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}, {34, 128, 64}, {34, 512, 0}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
