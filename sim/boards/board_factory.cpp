@@ -4,6 +4,7 @@
 #include "sim/boards/bandai_fcg_board.h"
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
+#include "sim/boards/bf9096_board.h"
 #include "sim/boards/bmc_1200in1_board.h"
 #include "sim/boards/bnrom_board.h"
 #include "sim/boards/cnrom_board.h"
@@ -95,7 +96,7 @@ const char* supportedMappers() {
          "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
          "83 Cony, 121 Kay A9711/A9713, "
-         "48 TC0690, 34 BNROM / NINA-001";
+         "48 TC0690, 34 BNROM / NINA-001, 232 BF9096 (submapper 1: Aladdin Deck Enhancer)";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -226,6 +227,11 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 48:
       if (!(why = tooLarge("TC0690", 512 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Tc0690Board>(image);
+      break;
+    case 232:
+      if (image.submapper > 1) return fail("no mapper 232 board has submapper " + std::to_string(image.submapper));
+      if (!(why = chrRamOnly("BF9096")).empty() || !(why = tooLarge("BF9096", 256 * KiB, 0)).empty()) return fail(why);
+      board = std::make_unique<Bf9096Board>(image, image.submapper == 1);
       break;
     case 34: {
       // Two unrelated boards share the number: submapper 1 is the NINA-001,

@@ -38,9 +38,11 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
 // 179; for 189, 215, 227, 245, 113, 91 and 112 it models less of the board
 // than the rows use (docs/virtual-reader.md), so dumpReplaysOnFceux replays
 // them at the sizes and variants it does model; 176, 74, 90, 199, 52, 83 and
-// 121 are replayed by end_to_end_test at such sizes.
+// 121 are replayed by end_to_end_test at such sizes. FCEUX 2.6.5 wires
+// mapper 232's block bits as the Aladdin Deck Enhancer does on every image,
+// so the BF9096 rows, whose order differs, are not replayed.
 bool replayedRowByRow(int mapper) {
-  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121})
+  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121, 232})
     if (mapper == other) return false;
   return true;
 }
@@ -214,6 +216,8 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("34 BNROM 32K") << 34 << 0 << 32 * K << 0;
   QTest::newRow("34 NINA-002 128K/64K") << 34 << 0 << 128 * K << 64 * K;
   QTest::newRow("34 NINA-001 32K/16K") << 34 << 1 << 32 * K << 16 * K;
+  QTest::newRow("232 BF9096 256K") << 232 << 0 << 256 * K << 0;
+  QTest::newRow("232 BF9096 64K") << 232 << 0 << 64 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {

@@ -487,6 +487,11 @@ const BoardRow kBoards[] = {
      {{0x7FFD, 0x7FFF}}, 0, 0, {}, {0x6000, 0x7FFC}, {},
      {{false, {0x7FFD, 0x7FFF}, "FCEUX's RAM does not take the NINA-001 register writes laid over it"}}},
     {"BNROM_512K", 34, 0, 512, 0, false, false, Registers::Latch},
+    // FCEUX wires mapper 232's block bits as the Aladdin Deck Enhancer does
+    // (submapper 1) on every image: the BF9096 row keeps them clear.
+    {"Aladdin_232_1", 232, 1, 256, 0, false, false, Registers::None, {{0x8000, 0}, {0xC000, 0}}},
+    {"BF9096_232", 232, 0, 256, 0, false, false, Registers::None, {{0x8000, 0}, {0xC000, 0}}, {}, 0, 0,
+     {{0xC000, 0x8000, 0xE7}}},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

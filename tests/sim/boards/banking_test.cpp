@@ -422,6 +422,11 @@ const BankingCase kBankingCases[] = {
     // BNROM: the $7FFD-$7FFF writes reach nothing; all eight latch bits
     // count (bank $FF wraps to the last 32 KiB of 512 KiB).
     {"BNROM_ignores_7FFD", 34, 512, 0, {{0x7FFD, 0}}, {{0x8000, 32 * K, 480 * K}}, {}},
+    // Mapper 232: block 2 is bit 4 on the BF9096, bit 3 on the Aladdin.
+    {"BF9096_block_and_bank", 232, 256, 0, {{0x8000, 0x10}, {0xC000, 1}},
+     {{0x8000, 16 * K, (8 + 1) * 16 * K}, {0xC000, 16 * K, (8 + 3) * 16 * K}}, {}},
+    {"Aladdin_block_bits_swapped", 232, 256, 0, {{0xBFFF, 0x08}, {0xFFFF, 2}},
+     {{0x8000, 16 * K, (8 + 2) * 16 * K}, {0xC000, 16 * K, (8 + 3) * 16 * K}}, {}, 1},
     {"BNROM_by_submapper_with_8K_chr_rom", 34, 128, 8, {{0x7FFD, 0}}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 0}}, 2},
 };
 
@@ -440,7 +445,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}, {34, 128, 64}, {34, 512, 0}};
+                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}, {34, 128, 64}, {34, 512, 0}, {232, 256, 0}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
