@@ -72,6 +72,7 @@ class EndToEndChipBoardsTest : public QObject {
   void dumpReplaysOnFceux();
   void unreachableChrIsNotSaved_data();
   void unreachableChrIsNotSaved();
+  void bnromChrAskedBeyondItsRamIsNotSaved();
 
  private:
   void roundTrip(int mapper, int submapper, int prg, int chr, int ram, int nvramShift = 0);
@@ -480,6 +481,25 @@ void EndToEndChipBoardsTest::unreachableChrIsNotSaved() {
   request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), 128 * K, chr, 0);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
+}
+
+// Mapper 34: a BNROM board (no RAM at $6000, 8 KiB of CHR RAM) dumped with
+// a CHR size of a NINA-001 ends with the reason, not with a file of CHR
+// RAM bytes repeated.
+void EndToEndChipBoardsTest::bnromChrAskedBeyondItsRamIsNotSaved() {
+  if (!rowInThisShard()) QSKIP("in another shard");
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(34, 64 * K, 0, false, false, 5), {}, QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, DumpRom, 34, inReader(reader, "dump.nes"), 64 * K, 16 * K, 0);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  const QString line = "This is a BNROM board (no RAM at $6000): its CHR is 8 KiB, not 16 KiB.";
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
   QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
 }
