@@ -1,5 +1,5 @@
 // Bank writes on boards with bus conflicts. Loaded by the scripts of such
-// boards (2.nut, 3.nut, 7.nut, 11.nut, 30.nut, 66.nut, 152.nut) from the directory they live in; it
+// boards (2.nut, 3.nut, 7.nut, 11.nut, 30.nut, 34.nut, 66.nut, 152.nut) from the directory they live in; it
 // is not a mapper script of its own.
 //
 // On most discrete-logic boards (UNROM, UOROM, CNROM, AMROM, AOROM, GxROM

@@ -4,7 +4,9 @@
 #include "sim/boards/bandai_fcg_board.h"
 #include "sim/boards/bxrom_wram_board.h"
 #include "sim/boards/bf909x_board.h"
+#include "sim/boards/bf9096_board.h"
 #include "sim/boards/bmc_1200in1_board.h"
+#include "sim/boards/bnrom_board.h"
 #include "sim/boards/cnrom_board.h"
 #include "sim/boards/color_dreams_board.h"
 #include "sim/boards/dual_161_board.h"
@@ -35,6 +37,7 @@
 #include "sim/boards/namco163_board.h"
 #include "sim/boards/namco175_340_board.h"
 #include "sim/boards/nina_board.h"
+#include "sim/boards/nina001_board.h"
 #include "sim/boards/nrom_board.h"
 #include "sim/boards/ntdec_asder_board.h"
 #include "sim/boards/rambo1_board.h"
@@ -44,6 +47,7 @@
 #include "sim/boards/ss88006_board.h"
 #include "sim/boards/sugar_softec_8237_board.h"
 #include "sim/boards/tc0190_board.h"
+#include "sim/boards/tc0690_board.h"
 #include "sim/boards/txc_tw_board.h"
 #include "sim/boards/txsrom_board.h"
 #include "sim/boards/unrom512_board.h"
@@ -91,7 +95,8 @@ const char* supportedMappers() {
          "141 Sachen 8259A, 11 Color Dreams, 152 74x161/161/32, "
          "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
-         "83 Cony, 121 Kay A9711/A9713";
+         "83 Cony, 121 Kay A9711/A9713, "
+         "48 TC0690, 34 BNROM / NINA-001, 232 BF9096 (submapper 1: Aladdin Deck Enhancer)";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -219,6 +224,29 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
       if (!(why = tooLarge("TC0190", 512 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<Tc0190Board>(image);
       break;
+    case 48:
+      if (!(why = tooLarge("TC0690", 512 * KiB, 256 * KiB)).empty()) return fail(why);
+      board = std::make_unique<Tc0690Board>(image);
+      break;
+    case 232:
+      if (image.submapper > 1) return fail("no mapper 232 board has submapper " + std::to_string(image.submapper));
+      if (!(why = chrRamOnly("BF9096")).empty() || !(why = tooLarge("BF9096", 256 * KiB, 0)).empty()) return fail(why);
+      board = std::make_unique<Bf9096Board>(image, image.submapper == 1);
+      break;
+    case 34: {
+      // Two unrelated boards share the number: submapper 1 is the NINA-001,
+      // 2 BNROM; without one, CHR ROM beyond 8 KiB means the NINA-001.
+      if (image.submapper > 2) return fail("no mapper 34 board has submapper " + std::to_string(image.submapper));
+      const bool nina = image.submapper == 1 || (image.submapper == 0 && chr > 8 * KiB);
+      if (nina) {
+        if (!(why = tooLarge("NINA-001/002", 128 * KiB, 64 * KiB)).empty()) return fail(why);
+        board = std::make_unique<Nina001Board>(image);
+      } else {
+        if (!(why = tooLarge("BNROM", 512 * KiB, 8 * KiB)).empty()) return fail(why);
+        board = std::make_unique<BnromBoard>(image);
+      }
+      break;
+    }
     case 32:
       if (!(why = tooLarge("G-101", 256 * KiB, 256 * KiB)).empty()) return fail(why);
       board = std::make_unique<G101Board>(image);

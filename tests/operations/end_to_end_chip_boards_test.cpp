@@ -38,9 +38,11 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
 // 179; for 189, 215, 227, 245, 113, 91 and 112 it models less of the board
 // than the rows use (docs/virtual-reader.md), so dumpReplaysOnFceux replays
 // them at the sizes and variants it does model; 176, 74, 90, 199, 52, 83 and
-// 121 are replayed by end_to_end_test at such sizes.
+// 121 are replayed by end_to_end_test at such sizes. FCEUX 2.6.5 wires
+// mapper 232's block bits as the Aladdin Deck Enhancer does on every image,
+// so the BF9096 rows, whose order differs, are not replayed.
 bool replayedRowByRow(int mapper) {
-  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121})
+  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121, 232})
     if (mapper == other) return false;
   return true;
 }
@@ -70,6 +72,7 @@ class EndToEndChipBoardsTest : public QObject {
   void dumpReplaysOnFceux();
   void unreachableChrIsNotSaved_data();
   void unreachableChrIsNotSaved();
+  void bnromChrAskedBeyondItsRamIsNotSaved();
 
  private:
   void dumpAndCompare(int mapper, int submapper, int prg, int chr, uint32_t seed, bool onFceux);
@@ -204,6 +207,19 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;
   QTest::newRow("121 Kay A9711 32K/32K") << 121 << 0 << 32 * K << 32 * K;
   QTest::newRow("121 Kay A9713 512K/512K") << 121 << 0 << 512 * K << 512 * K;
+  QTest::newRow("48 TC0690 512K/256K") << 48 << 0 << 512 * K << 256 * K;
+  QTest::newRow("48 TC0690 64K/32K") << 48 << 0 << 64 * K << 32 * K;
+  // Mapper 34: the script finds the NINA-001 by its RAM at $6000; the board
+  // goes by the submapper, or without one by the CHR size. FCEUX 2.6.5
+  // aborts on a BNROM image with NES 2.0 submapper 2 (free() of an invalid
+  // pointer): the BNROM rows are iNES images, and banking_test has the
+  // submapper.
+  QTest::newRow("34 BNROM 512K") << 34 << 0 << 512 * K << 0;
+  QTest::newRow("34 BNROM 32K") << 34 << 0 << 32 * K << 0;
+  QTest::newRow("34 NINA-002 128K/64K") << 34 << 0 << 128 * K << 64 * K;
+  QTest::newRow("34 NINA-001 32K/16K") << 34 << 1 << 32 * K << 16 * K;
+  QTest::newRow("232 BF9096 256K") << 232 << 0 << 256 * K << 0;
+  QTest::newRow("232 BF9096 64K") << 232 << 0 << 64 * K << 0;
 }
 
 void EndToEndChipBoardsTest::dumpGivesTheImageBack() {
@@ -461,6 +477,25 @@ void EndToEndChipBoardsTest::unreachableChrIsNotSaved() {
   request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), 128 * K, chr, 0);
   const QStringList events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
+  QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
+}
+
+// Mapper 34: a BNROM board (no RAM at $6000, 8 KiB of CHR RAM) dumped with
+// a CHR size of a NINA-001 ends with the reason, not with a file of CHR
+// RAM bytes repeated.
+void EndToEndChipBoardsTest::bnromChrAskedBeyondItsRamIsNotSaved() {
+  if (!rowInThisShard()) QSKIP("in another shard");
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(34, 64 * K, 0, false, false, 5), {}, QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  RunRecorder recorder(worker);
+  request(worker, DumpRom, 34, inReader(reader, "dump.nes"), 64 * K, 16 * K, 0);
+  const QStringList events = recorder.run();
+  QVERIFY2(lastTwo(events) == "progress:1/1 error:0", qPrintable(events.join(" | ")));
+  const QString line = "This is a BNROM board (no RAM at $6000): its CHR is 8 KiB, not 16 KiB.";
   QVERIFY2(RunRecorder::logLines(events).join("\n").contains(line), qPrintable(events.join(" | ")));
   QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
 }

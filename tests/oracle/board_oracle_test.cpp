@@ -476,6 +476,22 @@ const BoardRow kBoards[] = {
     // row starts in the second outer bank.
     {"Kay_A9711_256K_256K", 121, 0, 256, 256, false, false, Registers::Mmc3, {}, {}, 0x2002},
     {"Kay_A9713_512K_512K", 121, 0, 512, 512, false, false, Registers::Mmc3, {{0x5180, 0x80}}, {}, 0x2002},
+    // FCEUX also decodes A12 (the chip's register mask is $E003), as on 33.
+    {"TC0690", 48, 0, 512, 256, false, false, Registers::None,
+     {{0x8000, 0}, {0x8001, 1}, {0x8002, 0}, {0x8003, 1}, {0xA000, 4}, {0xA001, 5}, {0xA002, 6}, {0xA003, 7}}, {},
+     0x1000},
+    // FCEUX runs both mapper 34 boards at once on every image: the NINA-001
+    // rows write only its registers, and FCEUX's RAM does not take the
+    // register writes at $7FFD-$7FFF as the board's does.
+    {"NINA001_128K_64K", 34, 1, 128, 64, false, false, Registers::None, {{0x7FFD, 0}, {0x7FFE, 0}, {0x7FFF, 1}},
+     {{0x7FFD, 0x7FFF}}, 0, 0, {}, {0x6000, 0x7FFC}, {},
+     {{false, {0x7FFD, 0x7FFF}, "FCEUX's RAM does not take the NINA-001 register writes laid over it"}}},
+    {"BNROM_512K", 34, 0, 512, 0, false, false, Registers::Latch},
+    // FCEUX wires mapper 232's block bits as the Aladdin Deck Enhancer does
+    // (submapper 1) on every image: the BF9096 row keeps them clear.
+    {"Aladdin_232_1", 232, 1, 256, 0, false, false, Registers::None, {{0x8000, 0}, {0xC000, 0}}},
+    {"BF9096_232", 232, 0, 256, 0, false, false, Registers::None, {{0x8000, 0}, {0xC000, 0}}, {}, 0, 0,
+     {{0xC000, 0x8000, 0xE7}}},
 };
 
 // The test image: bytes that name their bank and offset, and at the end of

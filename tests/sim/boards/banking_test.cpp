@@ -406,6 +406,28 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 8 * K, (0x20 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {{0x1000, K, (0x100 | 0x07) * K}}},
     // $5180 is only the A9713's; on the A9711 it is one more protection write.
     {"Kay_A9711_has_no_outer_bank", 121, 256, 256, {{0x5180, 0x80}}, {{0xE000, 8 * K, 0x1F * 8 * K}}, {}},
+    // The TC0190's banks; the IRQ and mirroring writes at $C000-$FFFF (A12
+    // and A2-A11 set too) leave them alone, and $8000 bit 6 is no bank bit.
+    {"TC0690_banks_kept_by_irq_and_mirroring_writes", 48, 512, 256,
+     {{0x8000, 0x45}, {0x8001, 7}, {0x8002, 3}, {0x8003, 9}, {0xA000, 20}, {0xA003, 255}, {0xC000, 0x12},
+      {0xD001, 0x34}, {0xC002, 1}, {0xFFFF, 0x40}, {0xE000, 0x40}, {0xC003, 0}},
+     {{0x8000, 8 * K, 40 * K}, {0xA000, 8 * K, 56 * K}, {0xC000, 8 * K, 496 * K}, {0xE000, 8 * K, 504 * K}},
+     {{0x0000, 2 * K, 6 * K}, {0x0800, 2 * K, 18 * K}, {0x1000, K, 20 * K}, {0x1C00, K, 255 * K}}},
+    // Mapper 34 without a submapper: CHR ROM beyond 8 KiB is the NINA-001,
+    // whose registers sit at $7FFD-$7FFF; a write to $8000 reaches nothing.
+    {"NINA001_registers_over_the_ram", 34, 128, 64, {{0x7FFD, 0xFE}, {0x7FFE, 0xF5}, {0x7FFF, 0x0C}, {0x8000, 0}},
+     {{0x8000, 32 * K, 64 * K}}, {{0x0000, 4 * K, 20 * K}, {0x1000, 4 * K, 48 * K}}},
+    {"NINA001_by_submapper_with_8K_chr", 34, 64, 8, {{0x7FFD, 1}, {0x7FFF, 0}}, {{0x8000, 32 * K, 32 * K}},
+     {{0x1000, 4 * K, 0}}, 1},
+    // BNROM: the $7FFD-$7FFF writes reach nothing; all eight latch bits
+    // count (bank $FF wraps to the last 32 KiB of 512 KiB).
+    {"BNROM_ignores_7FFD", 34, 512, 0, {{0x7FFD, 0}}, {{0x8000, 32 * K, 480 * K}}, {}},
+    // Mapper 232: block 2 is bit 4 on the BF9096, bit 3 on the Aladdin.
+    {"BF9096_block_and_bank", 232, 256, 0, {{0x8000, 0x10}, {0xC000, 1}},
+     {{0x8000, 16 * K, (8 + 1) * 16 * K}, {0xC000, 16 * K, (8 + 3) * 16 * K}}, {}},
+    {"Aladdin_block_bits_swapped", 232, 256, 0, {{0xBFFF, 0x08}, {0xFFFF, 2}},
+     {{0x8000, 16 * K, (8 + 2) * 16 * K}, {0xC000, 16 * K, (8 + 3) * 16 * K}}, {}, 1},
+    {"BNROM_by_submapper_with_8K_chr_rom", 34, 128, 8, {{0x7FFD, 0}}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 0}}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
@@ -423,7 +445,7 @@ TEST(PowerOn, ShowsTheVectorBankAtE000AfterAnyBankSwitching) {
                 {88, 128, 128}, {155, 256, 128}, {206, 128, 64}, {9, 128, 128}, {10, 256, 128},
                 {32, 256, 256}, {33, 512, 256}, {64, 256, 256}, {69, 512, 256}, {80, 256, 256}, {118, 512, 128},
                 {210, 512, 256}, {19, 512, 256}, {5, 1024, 1024}, {16, 256, 256},
-                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}};
+                {11, 128, 128}, {152, 128, 128}, {83, 256, 256}, {121, 512, 512}, {121, 256, 512}, {48, 512, 256}, {34, 128, 64}, {34, 512, 0}, {232, 256, 0}};
   for (const auto& b : boards) {
     SCOPED_TRACE("mapper " + std::to_string(b.mapper) + " PRG " + std::to_string(b.prgKiB) + " KiB");
     const InesImage image = syntheticImage(b.mapper, b.prgKiB, b.chrKiB);
