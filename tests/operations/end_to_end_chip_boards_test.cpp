@@ -198,6 +198,10 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("83 Cony 1 KiB CHR 32K/128K") << 83 << 0 << 32 * K << 128 * K;
   QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 1 << 256 * K << 512 * K;
   QTest::newRow("83 Cony 2 KiB CHR 128K/512K") << 83 << 0 << 128 * K << 512 * K;
+  QTest::newRow("221 N625092 1024K") << 221 << 0 << 1024 * K << 0;
+  QTest::newRow("221 N625092 128K") << 221 << 0 << 128 * K << 0;
+  QTest::newRow("58 GK-B 128K/64K") << 58 << 0 << 128 * K << 64 * K;
+  QTest::newRow("58 GK-B 32K/16K") << 58 << 0 << 32 * K << 16 * K;
   QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 2 << 1024 * K << 1024 * K;
   QTest::newRow("83 Cony outer banks 512K/1024K") << 83 << 0 << 512 * K << 1024 * K;
   QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;

@@ -291,6 +291,11 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 0x54 * 16 * K}, {0xC000, 16 * K, 0x55 * 16 * K}}, {}},
     {"FS305_UNROM_fixes_bits_0_to_2_at_C000", 178, 2048, 0, {{0x4800, 2}, {0x4801, 2}, {0x4802, 3}},
      {{0x8000, 16 * K, 26 * 16 * K}, {0xC000, 16 * K, 31 * 16 * K}}, {}},
+    {"GK_B_power_on_first_32K_and_chr_0", 58, 128, 64, {}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"GK_B_NROM256_bank_and_chr", 58, 128, 64, {{0x80AE, 0xFF}}, {{0x8000, 32 * K, 3 * 32 * K}},
+     {{0x0000, 8 * K, 5 * 8 * K}}},
+    {"GK_B_NROM128_same_bank_twice", 58, 128, 64, {{0xC07B, 0}},
+     {{0x8000, 16 * K, 3 * 16 * K}, {0xC000, 16 * K, 3 * 16 * K}}, {{0x0000, 8 * K, 7 * 8 * K}}},
     {"FS305_NROM128_and_registers_by_A0_A1", 178, 2048, 0, {{0x4FFC, 4}, {0x4C01, 3}, {0x4802, 1}},
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
     {"FS305_mode3_keeps_bank_bit_0_at_C000", 178, 2048, 0, {{0x4800, 6}, {0x4801, 1}},
@@ -406,6 +411,16 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 8 * K, (0x20 | 0x03) * 8 * K}, {0xE000, 8 * K, (0x20 | 0x1F) * 8 * K}}, {{0x1000, K, (0x100 | 0x07) * K}}},
     // $5180 is only the A9713's; on the A9711 it is one more protection write.
     {"Kay_A9711_has_no_outer_bank", 121, 256, 256, {{0x5180, 0x80}}, {{0xE000, 8 * K, 0x1F * 8 * K}}, {}},
+    {"N625092_power_on_bank_0_twice", 221, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
+    {"N625092_NROM128_outer_and_inner", 221, 1024, 0, {{0x80A0, 0xFF}, {0xC003, 0xFF}},
+     {{0x8000, 16 * K, 43 * 16 * K}, {0xC000, 16 * K, 43 * 16 * K}}, {}},
+    // A8 picks UNROM only in the 32 KiB layout (A1).
+    {"N625092_NROM128_ignores_A8", 221, 1024, 0, {{0x8120, 0}, {0xC006, 0}},
+     {{0x8000, 16 * K, 14 * 16 * K}, {0xC000, 16 * K, 14 * 16 * K}}, {}},
+    {"N625092_NROM256_even_then_odd", 221, 1024, 0, {{0xC005, 0}, {0x80E2, 0}},
+     {{0x8000, 16 * K, 60 * 16 * K}, {0xC000, 16 * K, 61 * 16 * K}}, {}},
+    {"N625092_UNROM_inner_7_at_C000", 221, 1024, 0, {{0x8162, 0}, {0xC002, 0}},
+     {{0x8000, 16 * K, 26 * 16 * K}, {0xC000, 16 * K, 31 * 16 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),
