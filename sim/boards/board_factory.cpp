@@ -14,6 +14,7 @@
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
 #include "sim/boards/ga23c_board.h"
+#include "sim/boards/gk_a_board.h"
 #include "sim/boards/gk_b_board.h"
 #include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
@@ -94,7 +95,7 @@ const char* supportedMappers() {
          "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
          "83 Cony, 121 Kay A9711/A9713, "
-         "221 NTDEC N625092, 58 GK-B";
+         "221 NTDEC N625092, 58 GK-B, 57 GK-A";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -393,6 +394,10 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 58:
       if (!(why = tooLarge("GK-B", 128 * KiB, 64 * KiB)).empty()) return fail(why);
       board = std::make_unique<GkBBoard>(image);
+      break;
+    case 57:
+      if (!(why = tooLarge("GK-A", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<GkABoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

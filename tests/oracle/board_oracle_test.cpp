@@ -464,6 +464,16 @@ const BoardRow kBoards[] = {
     {"N625092_1024K", 221, 0, 1024, 0, false, false, Registers::Latch, {{0xC000, 0}}, {}, 0, 0, {}, kNoRam, {}, {},
      false, {}, n625092Writes()},
     {"GK_B_128K_64K", 58, 0, 128, 64, false, false, Registers::Latch},
+    // FCEUX 2.6.5 takes the GK-A's 32 KiB layout from $8800 bit 7 (the board:
+    // bit 4), its 16 KiB bank from bits 5-6 and CHR A16 from $8800 bit 4
+    // (the board: $8000 bit 6), and ORs the low CHR bits of both registers
+    // (the board picks one by $8000 bit 7). The rows keep $8800 bits 4 and 7
+    // equal, $8000 bit 6 equal to them, and $8000 bit 7 and $8800 bits 0-1
+    // clear: one row in each PRG layout.
+    {"GK_A_16K_layout", 57, 0, 128, 128, false, false, Registers::None, {{0x8000, 0x00}, {0x8800, 0x00}}, {}, 0, 0,
+     {{0x8800, 0x8800, 0x6C, 0x00}, {0x8800, 0x8000, 0x03, 0x00}}},
+    {"GK_A_32K_layout", 57, 0, 128, 128, false, false, Registers::None, {{0x8000, 0x40}, {0x8800, 0x90}}, {}, 0, 0,
+     {{0x8800, 0x8800, 0x6C, 0x90}, {0x8800, 0x8000, 0x03, 0x40}}},
     {"Realtec_8213_256K_blocks", 52, 0, 512, 512, false, false, Registers::Mmc3, {{0x6000, 0xA2}}, {}, 0x3FFE},
     // Every register is in the random writes' range; the set-up starts them
     // from the second 512 KiB of PRG and CHR in 256 KiB blocks. FCEUX ignores

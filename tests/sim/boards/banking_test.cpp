@@ -296,6 +296,14 @@ const BankingCase kBankingCases[] = {
      {{0x0000, 8 * K, 5 * 8 * K}}},
     {"GK_B_NROM128_same_bank_twice", 58, 128, 64, {{0xC07B, 0}},
      {{0x8000, 16 * K, 3 * 16 * K}, {0xC000, 16 * K, 3 * 16 * K}}, {{0x0000, 8 * K, 7 * 8 * K}}},
+    {"GK_A_power_on_bank_0_twice", 57, 128, 128, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"GK_A_16K_layout_bank_twice", 57, 128, 128, {{0xF800, 0xA0}},
+     {{0x8000, 16 * K, 5 * 16 * K}, {0xC000, 16 * K, 5 * 16 * K}}, {}},
+    {"GK_A_32K_layout", 57, 128, 128, {{0x8800, 0xD0}}, {{0x8000, 32 * K, 3 * 32 * K}}, {}},
+    // CNROM layout: H from $8000, B from $8800, AA from $8000 ($8800's bb unused).
+    {"GK_A_chr_CNROM_layout_HBAA", 57, 128, 128, {{0x8000, 0x42}, {0x8800, 0x07}}, {}, {{0x0000, 8 * K, 14 * 8 * K}}},
+    // NROM layout: Bbb from $8800 ($8000's AA unused); $F000 and $9800 decode as $8000 and $8800.
+    {"GK_A_chr_NROM_layout_HBbb", 57, 128, 128, {{0xF000, 0xC1}, {0x9800, 0x03}}, {}, {{0x0000, 8 * K, 11 * 8 * K}}},
     {"FS305_NROM128_and_registers_by_A0_A1", 178, 2048, 0, {{0x4FFC, 4}, {0x4C01, 3}, {0x4802, 1}},
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
     {"FS305_mode3_keeps_bank_bit_0_at_C000", 178, 2048, 0, {{0x4800, 6}, {0x4801, 1}},
