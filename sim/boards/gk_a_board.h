@@ -10,7 +10,8 @@
 //                      nametable RAM is in the console), B CHR A15,
 //                      b CHR A13-A14 (NROM)
 // In the 16 KiB layout bank P shows at $8000 and again at $C000. No PRG
-// RAM; the multicarts' menu DIP switch read at $6000 is not modelled.
+// RAM; the multicarts' menu DIP switch read at $6000 is not modelled. No
+// bus conflicts are documented for these boards and none are simulated.
 // Largest: 128 KiB PRG, 128 KiB CHR.
 
 #include "sim/boards/rom_board.h"
