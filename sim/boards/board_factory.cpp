@@ -16,6 +16,8 @@
 #include "sim/boards/fme7_board.h"
 #include "sim/boards/g101_board.h"
 #include "sim/boards/ga23c_board.h"
+#include "sim/boards/gk_a_board.h"
+#include "sim/boards/gk_b_board.h"
 #include "sim/boards/gs2015_board.h"
 #include "sim/boards/gxrom_board.h"
 #include "sim/boards/henggedianzi_xjzb_board.h"
@@ -39,6 +41,7 @@
 #include "sim/boards/nina_board.h"
 #include "sim/boards/nina001_board.h"
 #include "sim/boards/nrom_board.h"
+#include "sim/boards/ntdec_n625092_board.h"
 #include "sim/boards/ntdec_asder_board.h"
 #include "sim/boards/rambo1_board.h"
 #include "sim/boards/realtec_8213_board.h"
@@ -96,7 +99,8 @@ const char* supportedMappers() {
          "189 TXC TW, 215 Sugar Softec 8237 (submapper 1: 8237A), 227 1200-in-1, 245 Waixing H, 113 HES NTD-8, 91 MK2, 112 NTDEC ASDER, "
          "176 FK23C, 74 Waixing A, 90 J.Y. Company, 199 Waixing G, 52 Realtec 8213, "
          "83 Cony, 121 Kay A9711/A9713, "
-         "48 TC0690, 34 BNROM / NINA-001, 232 BF9096 (submapper 1: Aladdin Deck Enhancer)";
+         "48 TC0690, 34 BNROM / NINA-001, 232 BF9096 (submapper 1: Aladdin Deck Enhancer), "
+         "221 NTDEC N625092, 58 GK-B, 57 GK-A";
 }
 
 std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& options, std::string& error) {
@@ -406,6 +410,22 @@ std::unique_ptr<Board> createBoard(const InesImage& image, const BoardOptions& o
     case 121:
       if (!(why = tooLarge("Kay A9711/A9713", 512 * KiB, 512 * KiB)).empty()) return fail(why);
       board = std::make_unique<KayBoard>(image);
+      break;
+    case 221:
+      // The list's one image with CHR ROM (a 2-in-1, marked a bad dump)
+      // has no documented CHR banking.
+      if (!(why = chrRamOnly("NTDEC N625092")).empty() ||
+          !(why = tooLarge("NTDEC N625092", 1024 * KiB, 0)).empty())
+        return fail(why);
+      board = std::make_unique<NtdecN625092Board>(image);
+      break;
+    case 58:
+      if (!(why = tooLarge("GK-B", 128 * KiB, 64 * KiB)).empty()) return fail(why);
+      board = std::make_unique<GkBBoard>(image);
+      break;
+    case 57:
+      if (!(why = tooLarge("GK-A", 128 * KiB, 128 * KiB)).empty()) return fail(why);
+      board = std::make_unique<GkABoard>(image);
       break;
     default:
       return fail(std::string("not simulated; the virtual reader knows ") + supportedMappers());

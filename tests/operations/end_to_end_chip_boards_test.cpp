@@ -35,14 +35,14 @@ QByteArray withSubmapper(QByteArray image, int submapper) {
 }
 
 // Whether a row's dump is replayed on FCEUX. FCEUX 2.6.5 has no board for
-// 179; for 189, 215, 227, 245, 113, 91 and 112 it models less of the board
+// 179; for 189, 215, 227, 245, 113, 91, 112 and 57 it models less of the board
 // than the rows use (docs/virtual-reader.md), so dumpReplaysOnFceux replays
 // them at the sizes and variants it does model; 176, 74, 90, 199, 52, 83 and
 // 121 are replayed by end_to_end_test at such sizes. FCEUX 2.6.5 wires
 // mapper 232's block bits as the Aladdin Deck Enhancer does on every image,
 // so the BF9096 rows, whose order differs, are not replayed.
 bool replayedRowByRow(int mapper) {
-  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121, 232})
+  for (int other : {179, 189, 215, 227, 245, 113, 91, 112, 176, 74, 90, 199, 52, 83, 121, 232, 57})
     if (mapper == other) return false;
   return true;
 }
@@ -202,6 +202,12 @@ void EndToEndChipBoardsTest::dumpGivesTheImageBack_data() {
   QTest::newRow("83 Cony 1 KiB CHR 32K/128K") << 83 << 0 << 32 * K << 128 * K;
   QTest::newRow("83 Cony 2 KiB CHR 256K/512K") << 83 << 1 << 256 * K << 512 * K;
   QTest::newRow("83 Cony 2 KiB CHR 128K/512K") << 83 << 0 << 128 * K << 512 * K;
+  QTest::newRow("221 N625092 1024K") << 221 << 0 << 1024 * K << 0;
+  QTest::newRow("221 N625092 128K") << 221 << 0 << 128 * K << 0;
+  QTest::newRow("58 GK-B 128K/64K") << 58 << 0 << 128 * K << 64 * K;
+  QTest::newRow("58 GK-B 32K/16K") << 58 << 0 << 32 * K << 16 * K;
+  QTest::newRow("57 GK-A 128K/128K") << 57 << 0 << 128 * K << 128 * K;
+  QTest::newRow("57 GK-A 32K/16K") << 57 << 0 << 32 * K << 16 * K;
   QTest::newRow("83 Cony outer banks 1024K/1024K") << 83 << 2 << 1024 * K << 1024 * K;
   QTest::newRow("83 Cony outer banks 512K/1024K") << 83 << 0 << 512 * K << 1024 * K;
   QTest::newRow("121 Kay A9711 256K/512K") << 121 << 0 << 256 * K << 512 * K;
@@ -436,6 +442,8 @@ void EndToEndChipBoardsTest::dumpReplaysOnFceux_data() {
   QTest::newRow("189 TXC TW 128K/128K") << 189 << 0 << 128 * K << 128 * K;
   QTest::newRow("215 8237 512K/512K") << 215 << 0 << 512 * K << 512 * K;
   QTest::newRow("227 1200-in-1 256K") << 227 << 0 << 256 * K << 0;
+  // FCEUX 2.6.5 banks the GK-A like the board up to 64 KiB of PRG and CHR.
+  QTest::newRow("57 GK-A 64K/64K") << 57 << 0 << 64 * K << 64 * K;
   QTest::newRow("245 Waixing H 1024K") << 245 << 0 << 1024 * K << 0;
   QTest::newRow("113 HES NTD-8 256K/128K") << 113 << 0 << 256 * K << 128 * K;
   QTest::newRow("91 MK2 128K/256K") << 91 << 0 << 128 * K << 256 * K;

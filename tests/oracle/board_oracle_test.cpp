@@ -216,6 +216,17 @@ std::vector<Write> mmc5SetUp() {
   return writes;
 }
 
+// NTDEC N625092: mode addresses with A0, A1 and A5-A9 in every combination
+// (A2-A4 clear), and the inner bank addresses as often in all.
+std::vector<uint16_t> n625092Writes() {
+  std::vector<uint16_t> addresses;
+  for (uint16_t bits = 0; bits < 0x80; ++bits) {
+    addresses.push_back(uint16_t(0x8000 | (bits & 3) | (bits & 0x7C) << 3));
+    addresses.push_back(uint16_t(0xC000 | (bits & 7)));
+  }
+  return addresses;
+}
+
 std::vector<NotCompared> latchSamples() {
   std::vector<NotCompared> out;
   for (uint16_t half : {0x0000, 0x1000})
@@ -448,6 +459,21 @@ const BoardRow kBoards[] = {
     // The outer register set and locked, so the random writes at $6000 reach
     // the RAM; they leave $A000/$A001 alone, whose RAM enable FCEUX ignores.
     {"Realtec_8213_128K_blocks", 52, 0, 1024, 1024, false, false, Registers::Mmc3, {{0x6000, 0xDF}}, {}, 0x3FFE},
+    // FCEUX 2.6.5 also ORs mode address bits 2-7 (not 5-7) into the 16 KiB
+    // bank: the mode writes keep A2-A4 clear.
+    {"N625092_1024K", 221, 0, 1024, 0, false, false, Registers::Latch, {{0xC000, 0}}, {}, 0, 0, {}, kNoRam, {}, {},
+     false, {}, n625092Writes()},
+    {"GK_B_128K_64K", 58, 0, 128, 64, false, false, Registers::Latch},
+    // FCEUX 2.6.5 takes the GK-A's 32 KiB layout from $8800 bit 7 (the board:
+    // bit 4), its 16 KiB bank from bits 5-6 and CHR A16 from $8800 bit 4
+    // (the board: $8000 bit 6), and ORs the low CHR bits of both registers
+    // (the board picks one by $8000 bit 7). The rows keep $8800 bits 4 and 7
+    // equal, $8000 bit 6 equal to them, and $8000 bit 7 and $8800 bits 0-1
+    // clear: one row in each PRG layout.
+    {"GK_A_16K_layout", 57, 0, 128, 128, false, false, Registers::None, {{0x8000, 0x00}, {0x8800, 0x00}}, {}, 0, 0,
+     {{0x8800, 0x8800, 0x6C, 0x00}, {0x8800, 0x8000, 0x03, 0x00}}},
+    {"GK_A_32K_layout", 57, 0, 128, 128, false, false, Registers::None, {{0x8000, 0x40}, {0x8800, 0x90}}, {}, 0, 0,
+     {{0x8800, 0x8800, 0x6C, 0x90}, {0x8800, 0x8000, 0x03, 0x40}}},
     {"Realtec_8213_256K_blocks", 52, 0, 512, 512, false, false, Registers::Mmc3, {{0x6000, 0xA2}}, {}, 0x3FFE},
     // Every register is in the random writes' range; the set-up starts them
     // from the second 512 KiB of PRG and CHR in 256 KiB blocks. FCEUX ignores

@@ -291,6 +291,19 @@ const BankingCase kBankingCases[] = {
      {{0x8000, 16 * K, 0x54 * 16 * K}, {0xC000, 16 * K, 0x55 * 16 * K}}, {}},
     {"FS305_UNROM_fixes_bits_0_to_2_at_C000", 178, 2048, 0, {{0x4800, 2}, {0x4801, 2}, {0x4802, 3}},
      {{0x8000, 16 * K, 26 * 16 * K}, {0xC000, 16 * K, 31 * 16 * K}}, {}},
+    {"GK_B_power_on_first_32K_and_chr_0", 58, 128, 64, {}, {{0x8000, 32 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"GK_B_NROM256_bank_and_chr", 58, 128, 64, {{0x80AE, 0xFF}}, {{0x8000, 32 * K, 3 * 32 * K}},
+     {{0x0000, 8 * K, 5 * 8 * K}}},
+    {"GK_B_NROM128_same_bank_twice", 58, 128, 64, {{0xC07B, 0}},
+     {{0x8000, 16 * K, 3 * 16 * K}, {0xC000, 16 * K, 3 * 16 * K}}, {{0x0000, 8 * K, 7 * 8 * K}}},
+    {"GK_A_power_on_bank_0_twice", 57, 128, 128, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {{0x0000, 8 * K, 0}}},
+    {"GK_A_16K_layout_bank_twice", 57, 128, 128, {{0xF800, 0xA0}},
+     {{0x8000, 16 * K, 5 * 16 * K}, {0xC000, 16 * K, 5 * 16 * K}}, {}},
+    {"GK_A_32K_layout", 57, 128, 128, {{0x8800, 0xD0}}, {{0x8000, 32 * K, 3 * 32 * K}}, {}},
+    // CNROM layout: H from $8000, B from $8800, AA from $8000 ($8800's bb unused).
+    {"GK_A_chr_CNROM_layout_HBAA", 57, 128, 128, {{0x8000, 0x42}, {0x8800, 0x07}}, {}, {{0x0000, 8 * K, 14 * 8 * K}}},
+    // NROM layout: Bbb from $8800 ($8000's AA unused); $F000 and $9800 decode as $8000 and $8800.
+    {"GK_A_chr_NROM_layout_HBbb", 57, 128, 128, {{0xF000, 0xC1}, {0x9800, 0x03}}, {}, {{0x0000, 8 * K, 11 * 8 * K}}},
     {"FS305_NROM128_and_registers_by_A0_A1", 178, 2048, 0, {{0x4FFC, 4}, {0x4C01, 3}, {0x4802, 1}},
      {{0x8000, 16 * K, 11 * 16 * K}, {0xC000, 16 * K, 11 * 16 * K}}, {}},
     {"FS305_mode3_keeps_bank_bit_0_at_C000", 178, 2048, 0, {{0x4800, 6}, {0x4801, 1}},
@@ -428,6 +441,16 @@ const BankingCase kBankingCases[] = {
     {"Aladdin_block_bits_swapped", 232, 256, 0, {{0xBFFF, 0x08}, {0xFFFF, 2}},
      {{0x8000, 16 * K, (8 + 2) * 16 * K}, {0xC000, 16 * K, (8 + 3) * 16 * K}}, {}, 1},
     {"BNROM_by_submapper_with_8K_chr_rom", 34, 128, 8, {{0x7FFD, 0}}, {{0x8000, 32 * K, 96 * K}}, {{0x0000, 8 * K, 0}}, 2},
+    {"N625092_power_on_bank_0_twice", 221, 1024, 0, {}, {{0x8000, 16 * K, 0}, {0xC000, 16 * K, 0}}, {}},
+    {"N625092_NROM128_outer_and_inner", 221, 1024, 0, {{0x80A0, 0xFF}, {0xC003, 0xFF}},
+     {{0x8000, 16 * K, 43 * 16 * K}, {0xC000, 16 * K, 43 * 16 * K}}, {}},
+    // A8 picks UNROM only in the 32 KiB layout (A1).
+    {"N625092_NROM128_ignores_A8", 221, 1024, 0, {{0x8120, 0}, {0xC006, 0}},
+     {{0x8000, 16 * K, 14 * 16 * K}, {0xC000, 16 * K, 14 * 16 * K}}, {}},
+    {"N625092_NROM256_even_then_odd", 221, 1024, 0, {{0xC005, 0}, {0x80E2, 0}},
+     {{0x8000, 16 * K, 60 * 16 * K}, {0xC000, 16 * K, 61 * 16 * K}}, {}},
+    {"N625092_UNROM_inner_7_at_C000", 221, 1024, 0, {{0x8162, 0}, {0xC002, 0}},
+     {{0x8000, 16 * K, 26 * 16 * K}, {0xC000, 16 * K, 31 * 16 * K}}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, Banking, ::testing::ValuesIn(kBankingCases),

@@ -153,7 +153,9 @@ TEST(CreateBoard, RefusesWhatNoBoardHolds) {
                {30, 48, 0, "32 to 512 KiB"},
                {163, 512, 8, "Nanjing FC-001 has CHR RAM, the image has 8 KiB of CHR ROM"},
                {241, 2048, 0, "reaches at most 1024 KiB of PRG, the image has 2048 KiB"},
-               {212, 256, 64, "HiK 300-in-1 reaches at most 128 KiB of PRG"}};
+               {212, 256, 64, "HiK 300-in-1 reaches at most 128 KiB of PRG"},
+               // The cartridge list's one N625092 image with CHR ROM.
+               {221, 256, 256, "NTDEC N625092 has CHR RAM, the image has 256 KiB of CHR ROM"}};
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(createBoard(testing::syntheticImage(c.mapper, c.prgKiB, c.chrKiB), BoardOptions{}, error));
