@@ -334,19 +334,23 @@ TEST_F(CliReaderTest, CtrlCDuringTheEraseWaitCancelsTheFlash) {
     QString out;
     QString err;
     ASSERT_TRUE(awaitOutput(process, &out, &err, "Start erase PRG...", false)) << out.toStdString();
+    ASSERT_GT(process.processId(), 0);
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    bool secondLanded = false;
     if (interrupts == 2) {
-      // The second Ctrl-C, once the first was taken, ends the program at once.
+      // The second Ctrl-C, once the first was taken, ends the program at once
+      // - unless the worker saw the first one and ended before it arrived.
       ASSERT_TRUE(awaitOutput(process, &out, &err, "Press Ctrl-C again to end at once.", true)) << err.toStdString();
-      ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+      const qint64 pid = process.processId();  // 0 once the program has ended
+      if (process.state() == QProcess::Running && pid > 0) {
+        ::kill(static_cast<pid_t>(pid), SIGINT);
+        secondLanded = true;
+      }
     }
     ASSERT_TRUE(process.waitForFinished(120000));
     out += QString::fromUtf8(process.readAllStandardOutput());
     err += QString::fromUtf8(process.readAllStandardError());
-    if (interrupts == 2) {
-      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << out.toStdString();
-      continue;
-    }
+    if (secondLanded && process.exitStatus() == QProcess::CrashExit) continue;
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains("Flash cancelled with Ctrl-C")) << out.toStdString();
