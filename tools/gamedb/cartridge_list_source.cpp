@@ -59,15 +59,6 @@ std::string field(const std::string* text) {
   return out;
 }
 
-int mirroringOf(const SoftwareEntry& e) {
-  const std::string* m = e.feature("mirroring");
-  if (m == nullptr) return 0;
-  if (*m == "horizontal") return 1;
-  if (*m == "vertical") return 2;
-  if (*m == "4screen") return 4;
-  return 0;
-}
-
 std::string chipFields(const Image& image) {
   char crc[9];
   std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(image.crc));
@@ -97,7 +88,7 @@ CartridgeLines cartridgeLines(const std::vector<SoftwareEntry>& entries) {
       const std::string* batt = e.feature("batt");
       const bool battery = (batt != nullptr && *batt == "yes") || e.area("bwram") != nullptr;
       out.lines.push_back(field(&e.name) + '\t' + field(&e.description) + '\t' + field(e.feature("slot")) + '\t' +
-                          field(e.feature("pcb")) + '\t' + std::to_string(mirroringOf(e)) + '\t' +
+                          field(e.feature("pcb")) + '\t' + std::to_string(e.mirroringCode()) + '\t' +
                           (battery ? "1" : "0") + '\t' + chipFields(prg) + '\t' + chipFields(chr));
       continue;
     }

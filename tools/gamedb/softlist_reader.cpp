@@ -15,6 +15,15 @@ const std::string* SoftwareEntry::feature(const std::string& featureName) const 
   return nullptr;
 }
 
+int SoftwareEntry::mirroringCode() const {
+  const std::string* m = feature("mirroring");
+  if (m == nullptr) return 0;
+  if (*m == "horizontal") return 1;
+  if (*m == "vertical") return 2;
+  if (*m == "4screen") return 4;
+  return 0;
+}
+
 const DataArea* SoftwareEntry::area(const std::string& areaName) const {
   for (const auto& a : areas) {
     if (a.name == areaName) return &a;

@@ -38,6 +38,9 @@ struct SoftwareEntry {
   // Value of the named feature, nullptr when the entry has none.
   const std::string* feature(const std::string& featureName) const;
   const DataArea* area(const std::string& areaName) const;
+  // The "mirroring" feature as both generated tables code it: 1 horizontal,
+  // 2 vertical, 4 four-screen, 0 none or any other value.
+  int mirroringCode() const;
 };
 
 // Reads the whole list. On failure returns false and describes the fault in

@@ -64,15 +64,6 @@ std::string publisherText(const SoftwareEntry& e) {
   return p;
 }
 
-int32_t mirroringCode(const SoftwareEntry& e) {
-  const std::string* m = e.feature("mirroring");
-  if (m == nullptr) return 0;
-  if (*m == "horizontal") return 1;
-  if (*m == "vertical") return 2;
-  if (*m == "4screen") return 4;
-  return 0;
-}
-
 bool applySetting(TableRow* row, const std::string& field, const std::string& value) {
   if (field == "title") row->title = value;
   else if (field == "year") row->year = value;
@@ -210,7 +201,7 @@ bool rowFromEntry(const SoftwareEntry& entry, const BoardTable& boards, TableRow
   r.publisher = publisherText(entry);
   r.altTitle = entry.altTitle;
   if (const std::string* slot = entry.feature("slot")) r.board = *slot;
-  r.mirroring = mirroringCode(entry);
+  r.mirroring = entry.mirroringCode();
   if (r.title.empty() || r.year.empty()) {
     *reason = "no description or year";
     return false;
