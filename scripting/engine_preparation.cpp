@@ -127,7 +127,12 @@ void prepareScriptEngine(FamicomThread* worker) {
 }
 
 bool takePreparedEngine(FamicomThread* worker, PreparedEngine* prepared) {
-  if (!pending || pending->worker != worker) return false;
+  // A run may call the script work for another operation first (Write RAM
+  // reads the old save before it writes); the preparation waits for its own.
+  if (!pending || pending->worker != worker || pending->operation != worker->operation ||
+      pending->ramSize != worker->ramSize || pending->scriptPath != worker->scriptPath) {
+    return false;
+  }
   const std::shared_ptr<Preparation> p = std::move(pending);
   std::unique_lock<std::mutex> hold(p->mutex);
   p->done.wait(hold, [&] { return p->ready; });

@@ -30,8 +30,8 @@ struct PreparedEngine {
   QStringList printed;      // what the engine printed while preparing (compile errors), in order
 };
 
-// Waits for and takes the engine prepared on this thread for `worker`;
-// false when there is none. The engine's print and error output goes to
+// Waits for and takes the engine prepared on this thread for `worker` as
+// it is now (operation, RAM size, script); false when there is none. The engine's print and error output goes to
 // the worker from here on.
 bool takePreparedEngine(FamicomThread* worker, PreparedEngine* prepared);
 
