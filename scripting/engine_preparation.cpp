@@ -13,6 +13,11 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "operations/famicom_thread.h"
 #include "scripting/operation_script.h"
 #include "scripting/script_engine.h"
@@ -43,6 +48,13 @@ class HelperThread {
 
  private:
   void serve() {
+#ifdef __linux__
+    // Waking this thread must not take the processor from the worker that
+    // woke it: its work is meant for the time the worker waits for the
+    // reader, and otherwise runs as any other thread.
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     for (;;) {
       std::function<void()> work;
       {
