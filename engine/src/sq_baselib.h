@@ -12,5 +12,7 @@ const SQChar *vm_getlocal(SQVM *v, SQUnsignedInteger level, SQUnsignedInteger id
 SQRESULT vm_stackinfos(SQVM *v, SQInteger level, SQStackInfos *si);
 void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up);
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up);
+// As read_closure, from bytes in memory.
+void read_closure_bytes(SQVM *v, const char *data, size_t size);
 // Registers a native in the table on top of the stack.
 void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);

@@ -443,6 +443,7 @@ public:
     void tryStatement();
     void enumStatement();
     void constStatement();
+    void declareConst(String *name, const Value &val);
     void scopeEnd(size_t nloc, int top);
     void beginLoop(bool isSwitch = false) {
         LoopScope ls;
@@ -1026,6 +1027,15 @@ void Compiler::className() {
     }
 }
 
+void Compiler::declareConst(String *name, const Value &val) {
+    SharedState *ss = v_->shared;
+    ss->consttable.t->newSlot(Value(name, OT_STRING), val);
+    if (ss->declaredConsts) {
+        ss->declaredConsts->push_back(Value(name, OT_STRING));
+        ss->declaredConsts->push_back(val);
+    }
+}
+
 void Compiler::enumStatement() {
     next();
     String *name = expectIdent();
@@ -1046,7 +1056,7 @@ void Compiler::enumStatement() {
         if (tok() == ',') next();
     }
     next();
-    v_->shared->consttable.t->newSlot(Value(name, OT_STRING), tv);
+    declareConst(name, tv);
 }
 
 void Compiler::constStatement() {
@@ -1054,7 +1064,7 @@ void Compiler::constStatement() {
     String *name = expectIdent();
     expect('=');
     Value val = constValue();
-    v_->shared->consttable.t->newSlot(Value(name, OT_STRING), val);
+    declareConst(name, val);
     endStatement();
 }
 

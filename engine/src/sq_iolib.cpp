@@ -1,6 +1,7 @@
 // I/O library: the file class, the standard streams and script loading.
 #include "sqstdio.h"
 #include "sq_baselib.h"
+#include "sq_load_cache.h"
 #include "sq_state.h"
 #include "sq_stream.h"
 #include <cstdio>
@@ -172,7 +173,7 @@ SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar *filename, SQBool printerror
     if (src.size() >= 3 && (unsigned char)src[0] == 0xEF && (unsigned char)src[1] == 0xBB &&
         (unsigned char)src[2] == 0xBF)
         start = 3;
-    return sq_compilebuffer(v, src.data() + start, (SQInteger)(src.size() - start), filename, printerror);
+    return compile_file_cached(v, filename, src.data() + start, src.size() - start, printerror);
 }
 
 SQRESULT sqstd_dofile(HSQUIRRELVM v, const SQChar *filename, SQBool retval, SQBool printerror) {

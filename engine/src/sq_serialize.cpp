@@ -59,13 +59,43 @@ struct Writer {
     }
 };
 
-struct Reader {
-    SQVM *v;
+// Where a reader's bytes come from: a host's read function...
+struct CallbackSource {
     SQREADFUNC r;
     SQUserPointer up;
+    bool take(void *p, size_t n) { return r(up, p, (SQInteger)n) == (SQInteger)n; }
+    bool string(SQVM *v, size_t n, Value &out) {
+        std::string s(n, '\0');
+        if (n && !take(&s[0], n)) return false;
+        out = v->makeString(s.data(), (SQInteger)n);
+        return true;
+    }
+};
+
+// ...or bytes already in memory, read in place.
+struct MemorySource {
+    const char *p;
+    const char *end;
+    bool take(void *dst, size_t n) {
+        if ((size_t)(end - p) < n) return false;
+        memcpy(dst, p, n);
+        p += n;
+        return true;
+    }
+    bool string(SQVM *v, size_t n, Value &out) {
+        if ((size_t)(end - p) < n) return false;
+        out = v->makeString(p, (SQInteger)n);
+        p += n;
+        return true;
+    }
+};
+
+template <class Source> struct Reader {
+    SQVM *v;
+    Source src;
     int depth = 0;
     void bytes(void *p, size_t n) {
-        if (n && r(up, p, (SQInteger)n) != (SQInteger)n) v->raise("io error");
+        if (n && !src.take(p, n)) v->raise("io error");
     }
     int64_t i64() {
         int64_t x;
@@ -89,10 +119,9 @@ struct Reader {
             return Value::flt(f);
         }
         case OT_STRING: {
-            size_t n = count();
-            std::string s(n, '\0');
-            bytes(&s[0], n);
-            return v->makeString(s.data(), (SQInteger)n);
+            Value s;
+            if (!src.string(v, count(), s)) v->raise("io error");
+            return s;
         }
         default: v->raise("invalid stream");
         }
@@ -108,6 +137,7 @@ struct Reader {
         p->varparams = i64() != 0;
         p->generator = i64() != 0;
         size_t n = count();
+        p->literals.reserve(n);
         for (size_t k = 0; k < n; ++k) p->literals.push_back(value());
         n = count();
         p->code.resize(n);
@@ -116,6 +146,7 @@ struct Reader {
         p->lines.resize(n);
         bytes(p->lines.data(), n * sizeof(LineInfo));
         n = count();
+        p->locals.reserve(n);
         for (size_t k = 0; k < n; ++k) {
             LocalVarInfo l;
             l.name = value();
@@ -125,6 +156,7 @@ struct Reader {
             p->locals.push_back(l);
         }
         n = count();
+        p->outers.reserve(n);
         for (size_t k = 0; k < n; ++k) {
             OuterInfo o;
             o.name = value();
@@ -133,8 +165,10 @@ struct Reader {
             p->outers.push_back(o);
         }
         n = count();
+        p->defaultparams.reserve(n);
         for (size_t k = 0; k < n; ++k) p->defaultparams.push_back((int32_t)i64());
         n = count();
+        p->functions.reserve(n);
         for (size_t k = 0; k < n; ++k) {
             FuncProto *f = proto();
             f->addref();
@@ -148,16 +182,8 @@ struct Reader {
     }
 };
 
-} // namespace
-
-void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up) {
-    Writer wr{v, w, up};
-    wr.bytes("HSQB", 4);
-    wr.proto(c->proto);
-}
-
-void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up) {
-    Reader rd{v, r, up};
+template <class Source> void read_from(SQVM *v, Source src) {
+    Reader<Source> rd{v, src};
     char magic[4];
     rd.bytes(magic, 4);
     if (memcmp(magic, "HSQB", 4) != 0) v->raise("invalid stream");
@@ -166,3 +192,15 @@ void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up) {
     Closure *c = closure_new(v->shared, p, v->roottable);
     v->push(Value(c, OT_CLOSURE));
 }
+
+} // namespace
+
+void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up) {
+    Writer wr{v, w, up};
+    wr.bytes("HSQB", 4);
+    wr.proto(c->proto);
+}
+
+void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up) { read_from(v, CallbackSource{r, up}); }
+
+void read_closure_bytes(SQVM *v, const char *data, size_t size) { read_from(v, MemorySource{data, data + size}); }

@@ -31,6 +31,8 @@ struct SharedState {
     std::vector<SQVM *> activeVMs; // VMs currently executing (extra GC roots)
     std::vector<char> scratch;
     SQInteger stepBudget = -1; // instructions left before a script error; -1 unlimited
+    // While set, the compiler appends each const and enum it declares (name, value).
+    std::vector<Value> *declaredConsts = nullptr;
 };
 
 struct CallInfo {
