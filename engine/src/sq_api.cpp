@@ -56,7 +56,6 @@ HSQUIRRELVM sq_open(SQInteger initialstacksize) {
         ss->registry = Value(table_new(ss), OT_TABLE);
         ss->consttable = Value(table_new(ss), OT_TABLE);
         v->roottable = Value(table_new(ss), OT_TABLE);
-        init_default_delegates(v);
         register_base_lib(v);
         return v;
     } catch (...) {
@@ -103,16 +102,7 @@ void sq_close(HSQUIRRELVM v) {
     ss->strThis.setNull();
     ss->strVargv.setNull();
     ss->strEmpty.setNull();
-    ss->tableDelegate.setNull();
-    ss->arrayDelegate.setNull();
-    ss->stringDelegate.setNull();
-    ss->numberDelegate.setNull();
-    ss->closureDelegate.setNull();
-    ss->generatorDelegate.setNull();
-    ss->threadDelegate.setNull();
-    ss->classDelegate.setNull();
-    ss->instanceDelegate.setNull();
-    ss->weakrefDelegate.setNull();
+    for (auto &d : ss->delegates) d.setNull();
     for (Obj *o : all) o->release();
     mainvm->release();
     // anything still linked is garbage held only by itself
@@ -599,9 +589,9 @@ void sq_weakref(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_getdefaultdelegate(HSQUIRRELVM v, SQObjectType t) {
-    Value x;
-    x.type = t;
-    Table *d = v->delegateOf(x);
+    Table *d = nullptr;
+    SQRESULT r = guarded(v, [&] { d = v->delegateOf(t); });
+    if (SQ_FAILED(r)) return r;
     if (!d) return apiError(v, "the type doesn't have a default delegate");
     v->push(Value(d, OT_TABLE));
     return SQ_OK;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cerrno>
 
 #define ARG(n) (v->stack[v->base + (n)])
@@ -58,14 +59,18 @@ bool parse_typemask(const char *mask, TypeMasks &out) {
     }
 }
 
-void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
-    NativeClosure *nc = native_new(v->shared, fn, 0);
+void add_native(SharedState *ss, Table *t, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
+    NativeClosure *nc = native_new(ss, fn, 0);
     Value cv(nc, OT_NATIVECLOSURE);
     // interned once: the closure's name is also its slot's key
-    nc->name = v->makeString(name);
+    nc->name = str_value(ss, name);
     nc->nparamscheck = nparams;
     if (mask) parse_typemask(mask, nc->typecheck);
-    v->at(-1).t->newSlot(nc->name, cv);
+    t->newSlot(nc->name, cv);
+}
+
+void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
+    add_native(v->shared, v->at(-1).t, name, fn, nparams, mask);
 }
 
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out) {
@@ -918,101 +923,143 @@ struct NativeDef {
     const char *mask;
 };
 
-static Value newDelegate(SQVM *v, std::initializer_list<NativeDef> fns) {
-    Table *t = table_new(v->shared);
-    Value tv(t, OT_TABLE);
-    v->push(tv);
-    for (auto &f : fns) reg_native(v, f.name, f.fn, f.nparams, f.mask);
-    v->pop(1);
-    return tv;
+// The default delegates. A table of them is built the first time a script
+// looks one of its names up on a value of that type (most scripts never do),
+// with the slots inserted in this order.
+const NativeDef kTableMethods[] = {
+    {"len", obj_len, 1, "t"},
+    {"rawget", obj_rawget, 2, "t"},
+    {"rawset", obj_rawset, 3, "t"},
+    {"rawdelete", obj_rawdelete, 2, "t"},
+    {"rawin", obj_rawin, 2, "t"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, -1, "."},
+    {"clear", obj_clear, 1, "."},
+    {"setdelegate", table_setdelegate, 2, ".t|o"},
+    {"getdelegate", table_getdelegate, 1, "."},
+};
+const NativeDef kArrayMethods[] = {
+    {"len", obj_len, 1, "a"},
+    {"append", arr_append, 2, "a"},
+    {"push", arr_append, 2, "a"},
+    {"extend", arr_extend, 2, "aa"},
+    {"pop", arr_pop, 1, "a"},
+    {"top", arr_top, 1, "a"},
+    {"insert", arr_insert, 3, "an"},
+    {"remove", arr_remove, 2, "an"},
+    {"resize", arr_resize, -2, "an"},
+    {"sort", arr_sort, -1, "ac"},
+    {"reverse", arr_reverse, 1, "a"},
+    {"slice", arr_slice, -1, "ann"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, -1, "."},
+    {"clear", obj_clear, 1, "."},
+    {"map", arr_map, 2, "ac"},
+    {"apply", arr_apply, 2, "ac"},
+    {"reduce", arr_reduce, 2, "ac"},
+    {"filter", arr_filter, 2, "ac"},
+    {"find", arr_find, 2, "a."},
+};
+const NativeDef kStringMethods[] = {
+    {"len", str_len, 1, "s"},
+    {"tointeger", str_tointeger, -1, "sn"},
+    {"tofloat", str_tofloat, 1, "s"},
+    {"tostring", obj_tostring, 1, "."},
+    {"slice", str_slice, -1, "snn"},
+    {"find", str_find, -2, "ssn"},
+    {"tolower", str_tolower, 1, "s"},
+    {"toupper", str_toupper, 1, "s"},
+    {"weakref", obj_weakref, 1, nullptr},
+};
+const NativeDef kNumberMethods[] = {
+    {"tointeger", num_tointeger, 1, "n|b"},
+    {"tofloat", num_tofloat, 1, "n|b"},
+    {"tostring", obj_tostring, 1, "."},
+    {"tochar", num_tochar, 1, "n|b"},
+    {"weakref", obj_weakref, 1, nullptr},
+};
+const NativeDef kClosureMethods[] = {
+    {"call", fn_call, -1, "c"},
+    {"pcall", fn_pcall, -1, "c"},
+    {"acall", fn_acall, 2, "ca"},
+    {"pacall", fn_pacall, 2, "ca"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"bindenv", fn_bindenv, 2, "c x|y|t"},
+    {"setroot", fn_setroot, 2, "ct"},
+    {"getroot", fn_getroot, 1, "c"},
+    {"getinfos", fn_getinfos, 1, "c"},
+};
+const NativeDef kGeneratorMethods[] = {
+    {"getstatus", gen_getstatus, 1, "g"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+};
+const NativeDef kThreadMethods[] = {
+    {"call", thread_call, -1, "v"},
+    {"wakeup", thread_wakeup, -1, "v"},
+    {"wakeupthrow", thread_wakeupthrow, -2, "v.b"},
+    {"getstatus", thread_getstatus, 1, "v"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"getstackinfos", thread_getstackinfos, 2, "vn"},
+};
+const NativeDef kClassMethods[] = {
+    {"getattributes", class_getattributes, 2, "y."},
+    {"setattributes", class_setattributes, 3, "y.."},
+    {"rawget", obj_rawget, 2, "y"},
+    {"rawset", obj_rawset, 3, "y"},
+    {"rawin", obj_rawin, 2, "y"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"instance", class_instance, 1, "y"},
+    {"getbase", class_getbase, 1, "y"},
+    {"newmember", class_newmember, -3, "y"},
+    {"rawnewmember", class_rawnewmember, -3, "y"},
+};
+const NativeDef kInstanceMethods[] = {
+    {"getclass", inst_getclass, 1, "x"},
+    {"rawget", obj_rawget, 2, "x"},
+    {"rawset", obj_rawset, 3, "x"},
+    {"rawin", obj_rawin, 2, "x"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+};
+const NativeDef kWeakrefMethods[] = {
+    {"ref", weak_ref, 1, "w"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+};
+
+struct DelegateDef {
+    const NativeDef *fns;
+    size_t count;
+};
+#define DELEGATE(fns) {fns, sizeof fns / sizeof fns[0]}
+const DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(kArrayMethods),
+                                          DELEGATE(kStringMethods),    DELEGATE(kNumberMethods),
+                                          DELEGATE(kClosureMethods),   DELEGATE(kGeneratorMethods),
+                                          DELEGATE(kThreadMethods),    DELEGATE(kClassMethods),
+                                          DELEGATE(kInstanceMethods),  DELEGATE(kWeakrefMethods)};
+#undef DELEGATE
+
+bool default_delegate_names(DefaultDelegate kind, String *key) {
+    const DelegateDef &d = kDelegates[kind];
+    for (size_t k = 0; k < d.count; ++k) {
+        const char *name = d.fns[k].name;
+        if (name[0] == key->data()[0] && strcmp(name, key->data()) == 0) return true;
+    }
+    return false;
 }
 
-void init_default_delegates(SQVM *v) {
-    SharedState *ss = v->shared;
-    ss->tableDelegate = newDelegate(v, {{"len", obj_len, 1, "t"},
-                                        {"rawget", obj_rawget, 2, "t"},
-                                        {"rawset", obj_rawset, 3, "t"},
-                                        {"rawdelete", obj_rawdelete, 2, "t"},
-                                        {"rawin", obj_rawin, 2, "t"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, -1, "."},
-                                        {"clear", obj_clear, 1, "."},
-                                        {"setdelegate", table_setdelegate, 2, ".t|o"},
-                                        {"getdelegate", table_getdelegate, 1, "."}});
-    ss->arrayDelegate = newDelegate(v, {{"len", obj_len, 1, "a"},
-                                        {"append", arr_append, 2, "a"},
-                                        {"push", arr_append, 2, "a"},
-                                        {"extend", arr_extend, 2, "aa"},
-                                        {"pop", arr_pop, 1, "a"},
-                                        {"top", arr_top, 1, "a"},
-                                        {"insert", arr_insert, 3, "an"},
-                                        {"remove", arr_remove, 2, "an"},
-                                        {"resize", arr_resize, -2, "an"},
-                                        {"sort", arr_sort, -1, "ac"},
-                                        {"reverse", arr_reverse, 1, "a"},
-                                        {"slice", arr_slice, -1, "ann"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, -1, "."},
-                                        {"clear", obj_clear, 1, "."},
-                                        {"map", arr_map, 2, "ac"},
-                                        {"apply", arr_apply, 2, "ac"},
-                                        {"reduce", arr_reduce, 2, "ac"},
-                                        {"filter", arr_filter, 2, "ac"},
-                                        {"find", arr_find, 2, "a."}});
-    ss->stringDelegate = newDelegate(v, {{"len", str_len, 1, "s"},
-                                         {"tointeger", str_tointeger, -1, "sn"},
-                                         {"tofloat", str_tofloat, 1, "s"},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"slice", str_slice, -1, "snn"},
-                                         {"find", str_find, -2, "ssn"},
-                                         {"tolower", str_tolower, 1, "s"},
-                                         {"toupper", str_toupper, 1, "s"},
-                                         {"weakref", obj_weakref, 1, nullptr}});
-    ss->numberDelegate = newDelegate(v, {{"tointeger", num_tointeger, 1, "n|b"},
-                                         {"tofloat", num_tofloat, 1, "n|b"},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"tochar", num_tochar, 1, "n|b"},
-                                         {"weakref", obj_weakref, 1, nullptr}});
-    ss->closureDelegate = newDelegate(v, {{"call", fn_call, -1, "c"},
-                                          {"pcall", fn_pcall, -1, "c"},
-                                          {"acall", fn_acall, 2, "ca"},
-                                          {"pacall", fn_pacall, 2, "ca"},
-                                          {"weakref", obj_weakref, 1, nullptr},
-                                          {"tostring", obj_tostring, 1, "."},
-                                          {"bindenv", fn_bindenv, 2, "c x|y|t"},
-                                          {"setroot", fn_setroot, 2, "ct"},
-                                          {"getroot", fn_getroot, 1, "c"},
-                                          {"getinfos", fn_getinfos, 1, "c"}});
-    ss->generatorDelegate = newDelegate(v, {{"getstatus", gen_getstatus, 1, "g"},
-                                            {"weakref", obj_weakref, 1, nullptr},
-                                            {"tostring", obj_tostring, 1, "."}});
-    ss->threadDelegate = newDelegate(v, {{"call", thread_call, -1, "v"},
-                                         {"wakeup", thread_wakeup, -1, "v"},
-                                         {"wakeupthrow", thread_wakeupthrow, -2, "v.b"},
-                                         {"getstatus", thread_getstatus, 1, "v"},
-                                         {"weakref", obj_weakref, 1, nullptr},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"getstackinfos", thread_getstackinfos, 2, "vn"}});
-    ss->classDelegate = newDelegate(v, {{"getattributes", class_getattributes, 2, "y."},
-                                        {"setattributes", class_setattributes, 3, "y.."},
-                                        {"rawget", obj_rawget, 2, "y"},
-                                        {"rawset", obj_rawset, 3, "y"},
-                                        {"rawin", obj_rawin, 2, "y"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, 1, "."},
-                                        {"instance", class_instance, 1, "y"},
-                                        {"getbase", class_getbase, 1, "y"},
-                                        {"newmember", class_newmember, -3, "y"},
-                                        {"rawnewmember", class_rawnewmember, -3, "y"}});
-    ss->instanceDelegate = newDelegate(v, {{"getclass", inst_getclass, 1, "x"},
-                                           {"rawget", obj_rawget, 2, "x"},
-                                           {"rawset", obj_rawset, 3, "x"},
-                                           {"rawin", obj_rawin, 2, "x"},
-                                           {"weakref", obj_weakref, 1, nullptr},
-                                           {"tostring", obj_tostring, 1, "."}});
-    ss->weakrefDelegate = newDelegate(v, {{"ref", weak_ref, 1, "w"},
-                                          {"weakref", obj_weakref, 1, nullptr},
-                                          {"tostring", obj_tostring, 1, "."}});
+Value build_default_delegate(SharedState *ss, DefaultDelegate kind) {
+    const DelegateDef &d = kDelegates[kind];
+    Value tv(table_new(ss), OT_TABLE);
+    for (size_t k = 0; k < d.count; ++k) {
+        const NativeDef &f = d.fns[k];
+        add_native(ss, tv.t, f.name, f.fn, f.nparams, f.mask);
+    }
+    return tv;
 }
 
 void register_base_lib(SQVM *v) {

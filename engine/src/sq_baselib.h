@@ -3,7 +3,9 @@
 #pragma once
 #include "sq_state.h"
 
-void init_default_delegates(SQVM *v);
+// The default delegate of a kind, made afresh; whether key is one of its names.
+Value build_default_delegate(SharedState *ss, DefaultDelegate kind);
+bool default_delegate_names(DefaultDelegate kind, String *key);
 void register_base_lib(SQVM *v);
 bool parse_typemask(const char *mask, TypeMasks &out);
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out);
@@ -12,5 +14,6 @@ const SQChar *vm_getlocal(SQVM *v, SQUnsignedInteger level, SQUnsignedInteger id
 SQRESULT vm_stackinfos(SQVM *v, SQInteger level, SQStackInfos *si);
 void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up);
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up);
-// Registers a native in the table on top of the stack.
+// Registers a native in table t, or in the table on top of the stack.
+void add_native(SharedState *ss, Table *t, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);
 void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);

@@ -1,6 +1,7 @@
 // Object protocol of the VM: indexing, slots, arithmetic, comparison,
 // conversion to text, cloning and iteration, with delegates and metamethods.
 #include "sq_state.h"
+#include "sq_baselib.h"
 #include "sq_opcodes.h"
 #include <cmath>
 #include <cstdarg>
@@ -50,23 +51,40 @@ void SQVM::raiseIndex(const Value &key) {
     raise("the index '%s' does not exist", buf);
 }
 
-Table *SQVM::delegateOf(const Value &v) {
-    switch (v.type) {
-    case OT_TABLE: return shared->tableDelegate.t;
-    case OT_ARRAY: return shared->arrayDelegate.t;
-    case OT_STRING: return shared->stringDelegate.t;
+static int delegateKind(SQObjectType t) {
+    switch (t) {
+    case OT_TABLE: return DD_TABLE;
+    case OT_ARRAY: return DD_ARRAY;
+    case OT_STRING: return DD_STRING;
     case OT_INTEGER:
     case OT_FLOAT:
-    case OT_BOOL: return shared->numberDelegate.t;
+    case OT_BOOL: return DD_NUMBER;
     case OT_CLOSURE:
-    case OT_NATIVECLOSURE: return shared->closureDelegate.t;
-    case OT_GENERATOR: return shared->generatorDelegate.t;
-    case OT_THREAD: return shared->threadDelegate.t;
-    case OT_CLASS: return shared->classDelegate.t;
-    case OT_INSTANCE: return shared->instanceDelegate.t;
-    case OT_WEAKREF: return shared->weakrefDelegate.t;
-    default: return nullptr;
+    case OT_NATIVECLOSURE: return DD_CLOSURE;
+    case OT_GENERATOR: return DD_GENERATOR;
+    case OT_THREAD: return DD_THREAD;
+    case OT_CLASS: return DD_CLASS;
+    case OT_INSTANCE: return DD_INSTANCE;
+    case OT_WEAKREF: return DD_WEAKREF;
+    default: return -1;
     }
+}
+
+Table *SQVM::delegateOf(SQObjectType t) {
+    int kind = delegateKind(t);
+    if (kind < 0) return nullptr;
+    Value &d = shared->delegates[kind];
+    if (d.isNull()) d = build_default_delegate(shared, (DefaultDelegate)kind);
+    return d.t;
+}
+
+Table::Node *SQVM::defaultMember(DefaultDelegate kind, String *key) {
+    Value &d = shared->delegates[kind];
+    if (d.isNull()) {
+        if (!default_delegate_names(kind, key)) return nullptr;
+        d = build_default_delegate(shared, kind);
+    }
+    return d.t->findString(key);
 }
 
 bool SQVM::getMeta(const Value &self, MetaMethod mm, Value &fn) {
@@ -136,8 +154,7 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
             }
             // the methods every table has come before _get
             if (key.type == OT_STRING) {
-                Table::Node *dn = shared->tableDelegate.t->findString(key.s);
-                if (dn) {
+                if (Table::Node *dn = defaultMember(DD_TABLE, key.s)) {
                     out = dn->val;
                     return true;
                 }
@@ -208,11 +225,10 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
         break;
     default: break;
     }
-    if (!raw) {
-        Table *d = delegateOf(self);
-        if (d && key.type == OT_STRING) {
-            Table::Node *n = d->findString(key.s);
-            if (n) {
+    if (!raw && key.type == OT_STRING) {
+        int kind = delegateKind(self.type);
+        if (kind >= 0) {
+            if (Table::Node *n = defaultMember((DefaultDelegate)kind, key.s)) {
                 out = n->val;
                 return true;
             }

@@ -4,6 +4,13 @@
 #include "sq_pool.h"
 #include <string>
 
+// The types that have a default delegate (integers, floats and bools share
+// one, so do script and native closures).
+enum DefaultDelegate {
+    DD_TABLE, DD_ARRAY, DD_STRING, DD_NUMBER, DD_CLOSURE, DD_GENERATOR, DD_THREAD, DD_CLASS, DD_INSTANCE,
+    DD_WEAKREF, DD_COUNT
+};
+
 struct SharedState {
     ObjectPool pool; // first: released last, after every object in it
     StringTable strings;
@@ -18,8 +25,7 @@ struct SharedState {
     Value strThis;
     Value strVargv;
     Value strEmpty;
-    Value tableDelegate, arrayDelegate, stringDelegate, numberDelegate, closureDelegate, generatorDelegate,
-        threadDelegate, classDelegate, instanceDelegate, weakrefDelegate;
+    Value delegates[DD_COUNT]; // default delegates, each built when first needed
     std::vector<std::pair<Value, SQUnsignedInteger>> hostRefs; // sq_addref'd objects
     SQCOMPILERERROR compilerErrorHandler = nullptr;
     SQPRINTFUNCTION printfn = nullptr;
@@ -149,7 +155,10 @@ struct SQVM : Obj {
     bool iterate(const Value &o, Value &refpos, Value &outkey, Value &outval, int32_t &jumpOut);
     Instance *createInstance(ClassObj *cls);
     void inherit(ClassObj *cls);
-    Table *delegateOf(const Value &v);
+    Table *delegateOf(SQObjectType t); // builds it if needed; null for types without one
+    // The default delegate's slot for a string key, or null; the delegate is
+    // built only when key is one of its names.
+    Table::Node *defaultMember(DefaultDelegate kind, String *key);
     void resumeGenerator(Generator *g, int32_t target, Value &ret);
 
     // threads
