@@ -45,14 +45,16 @@ HSQUIRRELVM sq_open(SQInteger initialstacksize) {
         SQVM *v = vm_new(ss, initialstacksize);
         v->addref();
         ss->mainvm = v;
-        static const char *mm[MT_COUNT] = {"_add", "_sub", "_mul", "_div", "_unm", "_modulo", "_set", "_get", "_typeof",
-                                           "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring",
-                                           "_newmember", "_inherited"};
+        static constexpr StaticName mm[MT_COUNT] = {"_add",     "_sub",     "_mul",       "_div",      "_unm",
+                                                    "_modulo",  "_set",     "_get",       "_typeof",   "_nexti",
+                                                    "_cmp",     "_call",    "_cloned",    "_newslot",  "_delslot",
+                                                    "_tostring", "_newmember", "_inherited"};
+        static constexpr StaticName constructor = "constructor", self = "this", vargv = "vargv", empty = "";
         for (int k = 0; k < MT_COUNT; ++k) ss->metanames[k] = str_value(ss, mm[k]);
-        ss->strConstructor = str_value(ss, "constructor");
-        ss->strThis = str_value(ss, "this");
-        ss->strVargv = str_value(ss, "vargv");
-        ss->strEmpty = str_value(ss, "");
+        ss->strConstructor = str_value(ss, constructor);
+        ss->strThis = str_value(ss, self);
+        ss->strVargv = str_value(ss, vargv);
+        ss->strEmpty = str_value(ss, empty);
         ss->registry = Value(table_new(ss), OT_TABLE);
         ss->consttable = Value(table_new(ss), OT_TABLE);
         v->roottable = Value(table_new(ss), OT_TABLE);

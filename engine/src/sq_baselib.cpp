@@ -59,18 +59,14 @@ bool parse_typemask(const char *mask, TypeMasks &out) {
     }
 }
 
-void add_native(SharedState *ss, Table *t, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
-    NativeClosure *nc = native_new(ss, fn, 0);
+void add_native(SharedState *ss, Table *t, const NativeDef &f) {
+    NativeClosure *nc = native_new(ss, f.fn, 0);
     Value cv(nc, OT_NATIVECLOSURE);
     // interned once: the closure's name is also its slot's key
-    nc->name = str_value(ss, name);
-    nc->nparamscheck = nparams;
-    if (mask) parse_typemask(mask, nc->typecheck);
+    nc->name = str_value(ss, f.name);
+    nc->nparamscheck = f.nparams;
+    if (f.mask) parse_typemask(f.mask, nc->typecheck);
     t->newSlot(nc->name, cv);
-}
-
-void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
-    add_native(v->shared, v->at(-1).t, name, fn, nparams, mask);
 }
 
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out) {
@@ -916,13 +912,6 @@ static SQInteger weak_ref(HSQUIRRELVM v) {
 
 // ---- registration
 
-struct NativeDef {
-    const char *name;
-    SQFUNCTION fn;
-    SQInteger nparams;
-    const char *mask;
-};
-
 // The default delegates. A table of them is built the first time a script
 // looks one of its names up on a value of that type (most scripts never do),
 // with the slots inserted in this order.
@@ -1046,8 +1035,8 @@ const DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(
 bool default_delegate_names(DefaultDelegate kind, String *key) {
     const DelegateDef &d = kDelegates[kind];
     for (size_t k = 0; k < d.count; ++k) {
-        const char *name = d.fns[k].name;
-        if (name[0] == key->data()[0] && strcmp(name, key->data()) == 0) return true;
+        const StaticName &n = d.fns[k].name;
+        if (n.hash == key->hash && n.len == (size_t)key->len && memcmp(n.text, key->data(), n.len) == 0) return true;
     }
     return false;
 }
@@ -1055,40 +1044,42 @@ bool default_delegate_names(DefaultDelegate kind, String *key) {
 Value build_default_delegate(SharedState *ss, DefaultDelegate kind) {
     const DelegateDef &d = kDelegates[kind];
     Value tv(table_new(ss), OT_TABLE);
-    for (size_t k = 0; k < d.count; ++k) {
-        const NativeDef &f = d.fns[k];
-        add_native(ss, tv.t, f.name, f.fn, f.nparams, f.mask);
-    }
+    for (size_t k = 0; k < d.count; ++k) add_native(ss, tv.t, d.fns[k]);
     return tv;
 }
 
+const NativeDef kBaseFunctions[] = {
+    {"print", base_print, 2, nullptr},
+    {"error", base_error, 2, nullptr},
+    {"array", base_array, -2, ".n"},
+    {"type", base_type, 2, nullptr},
+    {"assert", base_assert, 2, nullptr},
+    {"compilestring", base_compilestring, -2, ".ss"},
+    {"getroottable", base_getroottable, 1, nullptr},
+    {"setroottable", base_setroottable, 2, nullptr},
+    {"getconsttable", base_getconsttable, 1, nullptr},
+    {"setconsttable", base_setconsttable, 2, nullptr},
+    {"seterrorhandler", base_seterrorhandler, 2, nullptr},
+    {"setdebughook", base_setdebughook, 2, nullptr},
+    {"enabledebuginfo", base_enabledebuginfo, 2, nullptr},
+    {"callee", base_callee, 1, nullptr},
+    {"getstackinfos", base_getstackinfos, 2, ".n"},
+    {"collectgarbage", base_collectgarbage, 1, nullptr},
+    {"resurrectunreachable", base_resurrectunreachable, 1, nullptr},
+    {"newthread", base_newthread, 2, ".c"},
+    {"suspend", base_suspend, -1, nullptr},
+    {"dummy", base_dummy, 0, nullptr},
+};
+
 void register_base_lib(SQVM *v) {
-    v->push(v->roottable);
-    reg_native(v, "print", base_print, 2, nullptr);
-    reg_native(v, "error", base_error, 2, nullptr);
-    reg_native(v, "array", base_array, -2, ".n");
-    reg_native(v, "type", base_type, 2, nullptr);
-    reg_native(v, "assert", base_assert, 2, nullptr);
-    reg_native(v, "compilestring", base_compilestring, -2, ".ss");
-    reg_native(v, "getroottable", base_getroottable, 1, nullptr);
-    reg_native(v, "setroottable", base_setroottable, 2, nullptr);
-    reg_native(v, "getconsttable", base_getconsttable, 1, nullptr);
-    reg_native(v, "setconsttable", base_setconsttable, 2, nullptr);
-    reg_native(v, "seterrorhandler", base_seterrorhandler, 2, nullptr);
-    reg_native(v, "setdebughook", base_setdebughook, 2, nullptr);
-    reg_native(v, "enabledebuginfo", base_enabledebuginfo, 2, nullptr);
-    reg_native(v, "callee", base_callee, 1, nullptr);
-    reg_native(v, "getstackinfos", base_getstackinfos, 2, ".n");
-    reg_native(v, "collectgarbage", base_collectgarbage, 1, nullptr);
-    reg_native(v, "resurrectunreachable", base_resurrectunreachable, 1, nullptr);
-    reg_native(v, "newthread", base_newthread, 2, ".c");
-    reg_native(v, "suspend", base_suspend, -1, nullptr);
-    reg_native(v, "dummy", base_dummy, 0, nullptr);
     Table *rt = v->roottable.t;
-    rt->newSlot(v->makeString("_versionnumber_"), Value::integer(SQUIRREL_VERSION_NUMBER));
-    rt->newSlot(v->makeString("_version_"), v->makeString(SQUIRREL_VERSION));
-    rt->newSlot(v->makeString("_charsize_"), Value::integer(1));
-    rt->newSlot(v->makeString("_intsize_"), Value::integer(8));
-    rt->newSlot(v->makeString("_floatsize_"), Value::integer(4));
-    v->pop(1);
+    for (const NativeDef &f : kBaseFunctions) add_native(v->shared, rt, f);
+    SharedState *ss = v->shared;
+    static constexpr StaticName versionNumber = "_versionnumber_", version = "_version_", versionText = SQUIRREL_VERSION,
+                                charSize = "_charsize_", intSize = "_intsize_", floatSize = "_floatsize_";
+    rt->newSlot(str_value(ss, versionNumber), Value::integer(SQUIRREL_VERSION_NUMBER));
+    rt->newSlot(str_value(ss, version), str_value(ss, versionText));
+    rt->newSlot(str_value(ss, charSize), Value::integer(1));
+    rt->newSlot(str_value(ss, intSize), Value::integer(8));
+    rt->newSlot(str_value(ss, floatSize), Value::integer(4));
 }

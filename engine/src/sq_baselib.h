@@ -14,6 +14,13 @@ const SQChar *vm_getlocal(SQVM *v, SQUnsignedInteger level, SQUnsignedInteger id
 SQRESULT vm_stackinfos(SQVM *v, SQInteger level, SQStackInfos *si);
 void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up);
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up);
-// Registers a native in table t, or in the table on top of the stack.
-void add_native(SharedState *ss, Table *t, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);
-void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);
+// A library function: its name, the C function, and its parameter check as
+// sq_setparamscheck takes it (mask null: no type check).
+struct NativeDef {
+    StaticName name;
+    SQFUNCTION fn;
+    SQInteger nparams;
+    const char *mask;
+};
+// Makes the native closure of f and adds it to table t under its name.
+void add_native(SharedState *ss, Table *t, const NativeDef &f);

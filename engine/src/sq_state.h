@@ -180,4 +180,7 @@ SQInteger gc_collect(SQVM *v);
 SQVM *vm_new(SharedState *ss, SQInteger stacksize);
 String *str_new(SharedState *ss, const char *s, SQInteger len = -1);
 inline Value str_value(SharedState *ss, const char *s, SQInteger len = -1) { return Value(str_new(ss, s, len), OT_STRING); }
+inline Value str_value(SharedState *ss, const StaticName &n) {
+    return Value(ss->strings.intern(ss, n.text, n.len, n.hash), OT_STRING);
+}
 void print_float(char *buf, size_t n, SQFloat f);

@@ -2,6 +2,7 @@
 // len, eos and flush work on any Stream.
 #include "sq_stream.h"
 #include "sqstdblob.h"
+#include "sq_baselib.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,12 +20,21 @@ Stream *stream_at(HSQUIRRELVM v, SQInteger idx, const char *tag) {
 }
 
 void register_functions(HSQUIRRELVM v, const LibFunction *fns, bool named) {
-    for (const LibFunction *f = fns; f->name; ++f) {
-        sq_pushstring(v, f->name, -1);
-        sq_newclosure(v, f->fn, 0);
-        sq_setparamscheck(v, f->nparams, f->mask);
-        if (named) sq_setnativeclosurename(v, -1, f->name);
-        sq_newslot(v, -3, SQFalse);
+    SharedState *ss = v->shared;
+    const Value target = v->at(-1);
+    try {
+        for (const LibFunction *f = fns; f->name.text; ++f) {
+            NativeClosure *nc = native_new(ss, f->fn, 0);
+            Value cv(nc, OT_NATIVECLOSURE);
+            Value key = str_value(ss, f->name); // interned once: also the closure's name
+            nc->nparamscheck = f->nparams;
+            if (f->mask) parse_typemask(f->mask, nc->typecheck);
+            if (named) nc->name = key;
+            v->newSlot(target, key, cv, Value(), false, false);
+        }
+    } catch (SQThrow &) {
+        // a class already instantiated takes no members: the rest are left out
+    } catch (std::bad_alloc &) {
     }
 }
 

@@ -54,7 +54,17 @@ void Table::mark(std::vector<Obj *> &work) {
 }
 
 void Table::clear() {
-    clearAll();
+    // breaking cycles before the table goes: the node array goes too (an
+    // insertion would make a new one)
+    if (nodes) {
+        Node *old = nodes;
+        const uint32_t n = cap;
+        nodes = firstFree = nullptr;
+        cap = used = 0;
+        for (uint32_t k = 0; k < n; ++k) old[k].~Node();
+        releaseNodeMemory(ss, old, (size_t)n * sizeof(Node));
+        ss_account(ss, -(int64_t)n * (int64_t)sizeof(Node));
+    }
     if (delegate) {
         Table *d = delegate;
         delegate = nullptr;
@@ -148,6 +158,7 @@ void Table::newSlot(const Value &key, const Value &val) {
     }
     // keep key and val alive across a rehash (they may live in this table)
     Value k = key, v = val;
+    if (!nodes) rehash(true); // cleared by the cycle collector
     if (insertNew(k, v)) return;
     // the key sits in the table without its value: the rehash moves it with
     // the others (in slot order), then it gets its value

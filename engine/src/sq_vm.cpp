@@ -47,7 +47,15 @@ void SQVM::mark(std::vector<Obj *> &work) {
 void SQVM::clear() {
     if (state == SQ_VMSTATE_RUNNING) return;
     closeOuters(0);
-    for (SQInteger k = 0; k < stacksize; ++k) stack[k].setNull();
+    // a cleared VM runs nothing more: its stack goes now, with its values, so
+    // the destructor has no slots left to walk (a push would make a new one)
+    Value *old = stack;
+    const SQInteger n = stacksize;
+    stack = nullptr;
+    stacksize = 0;
+    for (SQInteger k = 0; k < n; ++k) old[k].~Value();
+    free(old);
+    ss_account(shared, -(int64_t)n * 16);
     calls.clear();
     traps.clear();
     top = base = 0;
