@@ -319,7 +319,7 @@ static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value
         // a function named like a metamethod is only a metamethod, not a member
         // (unless a field of that name exists, whose default it then sets)
         bool field = n && (n->val.i & 3) == kMemberField;
-        if (isFunction && !field) {
+        if (isFunction && !field && key.s->len > 0 && key.s->data()[0] == '_') { // every metamethod's name
             for (int k = 0; k < MT_COUNT; ++k) {
                 if (key.s == v->shared->metanames[k].s) {
                     cls->metamethods[k] = val;

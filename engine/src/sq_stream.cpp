@@ -23,6 +23,11 @@ void register_functions(HSQUIRRELVM v, const LibFunction *fns, bool named) {
     SharedState *ss = v->shared;
     const Value target = v->at(-1);
     try {
+        if (target.type == OT_CLASS) {
+            size_t n = 0;
+            while (fns[n].name.text) ++n;
+            target.cls->methods.reserve(target.cls->methods.size() + n);
+        }
         for (const LibFunction *f = fns; f->name.text; ++f) {
             NativeClosure *nc = native_new(ss, f->fn, 0);
             Value cv(nc, OT_NATIVECLOSURE);
