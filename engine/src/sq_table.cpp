@@ -106,7 +106,7 @@ void Table::rehash(bool force) {
     used = 0;
     for (uint32_t k = 0; k < oldCap; ++k) {
         Node &o = old[k];
-        if (o.key.type != OT_NULL) insertNew(o.key, o.val);
+        if (o.key.type != OT_NULL) insertNew(std::move(o.key), std::move(o.val));
     }
     for (uint32_t k = 0; k < oldCap; ++k) old[k].~Node();
     if (old) releaseNodeMemory(ss, old, (size_t)oldCap * sizeof(Node));
@@ -115,7 +115,7 @@ void Table::rehash(bool force) {
 
 // Inserts a key that is not in the table; false when no free node was left
 // (the caller rehashes and tries again).
-bool Table::insertNew(const Value &key, const Value &val) {
+template <class K> bool Table::insertNew(K &&key, Value &&val) {
     Node *mp = mainPosition(key);
     if (mp->key.type != OT_NULL) {
         Node *n = firstFree;
@@ -137,10 +137,10 @@ bool Table::insertNew(const Value &key, const Value &val) {
             mp = n;
         }
     }
-    mp->key = key;
+    mp->key = std::forward<K>(key);
     for (;;) {
         if (firstFree->key.type == OT_NULL && firstFree->next == nullptr) {
-            mp->val = val;
+            mp->val = std::move(val);
             ++used;
             return true;
         }
@@ -159,7 +159,7 @@ void Table::newSlot(const Value &key, const Value &val) {
     // keep key and val alive across a rehash (they may live in this table)
     Value k = key, v = val;
     if (!nodes) rehash(true); // cleared by the cycle collector
-    if (insertNew(k, v)) return;
+    if (insertNew(k, std::move(v))) return;
     // the key sits in the table without its value: the rehash moves it with
     // the others (in slot order), then it gets its value
     rehash(true);

@@ -72,7 +72,8 @@ struct Table : Obj {
     void allocNodes(uint32_t n);
 
 private:
-    bool insertNew(const Value &key, const Value &val);
+    // key copied or moved in; val moved in once a node is found for it
+    template <class K> bool insertNew(K &&key, Value &&val);
 };
 
 // A table sized for capHint keys (at least 4 nodes).
