@@ -1071,15 +1071,46 @@ const NativeDef kBaseFunctions[] = {
     {"dummy", base_dummy, 0, nullptr},
 };
 
+// The base library's root table slots: its functions, then these.
+constexpr size_t kBaseCount = sizeof kBaseFunctions / sizeof kBaseFunctions[0];
+constexpr StaticName kBaseConstants[] = {"_versionnumber_", "_version_", "_charsize_", "_intsize_", "_floatsize_"};
+constexpr size_t kBaseSlots = kBaseCount + sizeof kBaseConstants / sizeof kBaseConstants[0];
+
+const TableLayout &baseLayout() {
+    static const TableLayout layout = [] {
+        std::vector<StaticName> keys;
+        for (const NativeDef &f : kBaseFunctions) keys.push_back(f.name);
+        for (const StaticName &c : kBaseConstants) keys.push_back(c);
+        return TableLayout::of(keys.data(), keys.size());
+    }();
+    return layout;
+}
+
 void register_base_lib(SQVM *v) {
-    Table *rt = v->roottable.t;
-    for (const NativeDef &f : kBaseFunctions) add_native(v->shared, rt, f);
     SharedState *ss = v->shared;
-    static constexpr StaticName versionNumber = "_versionnumber_", version = "_version_", versionText = SQUIRREL_VERSION,
-                                charSize = "_charsize_", intSize = "_intsize_", floatSize = "_floatsize_";
-    rt->newSlot(str_value(ss, versionNumber), Value::integer(SQUIRREL_VERSION_NUMBER));
-    rt->newSlot(str_value(ss, version), str_value(ss, versionText));
-    rt->newSlot(str_value(ss, charSize), Value::integer(1));
-    rt->newSlot(str_value(ss, intSize), Value::integer(8));
-    rt->newSlot(str_value(ss, floatSize), Value::integer(4));
+    Table *rt = v->roottable.t;
+    Value keys[kBaseSlots], vals[kBaseSlots];
+    for (size_t k = 0; k < kBaseCount; ++k) {
+        const NativeDef &f = kBaseFunctions[k];
+        NativeClosure *nc = native_new(ss, f.fn, 0);
+        vals[k] = Value(nc, OT_NATIVECLOSURE);
+        nc->name = str_value(ss, f.name); // interned once: also the slot's key
+        nc->nparamscheck = f.nparams;
+        if (f.mask) parse_typemask(f.mask, nc->typecheck);
+        keys[k] = nc->name;
+    }
+    static constexpr StaticName versionText = SQUIRREL_VERSION;
+    const Value constants[] = {Value::integer(SQUIRREL_VERSION_NUMBER), str_value(ss, versionText), Value::integer(1),
+                               Value::integer(8), Value::integer(4)};
+    for (size_t k = kBaseCount; k < kBaseSlots; ++k) {
+        keys[k] = str_value(ss, kBaseConstants[k - kBaseCount]);
+        vals[k] = constants[k - kBaseCount];
+    }
+    // a fresh root table takes the slots as inserting them one by one would
+    // have left them, without growing four times on the way
+    if (rt->size() == 0) {
+        rt->fill(baseLayout(), keys, vals);
+        return;
+    }
+    for (size_t k = 0; k < kBaseSlots; ++k) rt->newSlot(keys[k], vals[k]);
 }

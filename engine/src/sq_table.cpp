@@ -220,3 +220,43 @@ Table *Table::clone(SQVM *) const {
     }
     return t;
 }
+
+TableLayout TableLayout::of(const StaticName *keys, size_t n) {
+    SharedState scratch;
+    TableLayout l;
+    {
+        Value tv(table_new(&scratch), OT_TABLE);
+        Table *t = tv.t;
+        for (size_t k = 0; k < n; ++k) t->newSlot(str_value(&scratch, keys[k]), Value::integer((SQInteger)k));
+        l.cap = t->cap;
+        l.firstFree = (uint32_t)(t->firstFree - t->nodes);
+        for (uint32_t k = 0; k < t->cap; ++k) {
+            const Table::Node &node = t->nodes[k];
+            l.entry.push_back(node.key.type == OT_NULL ? -1 : (int32_t)node.val.i);
+            l.next.push_back(node.next ? (int32_t)(node.next - t->nodes) : -1);
+        }
+    }
+    return l;
+}
+
+void Table::fill(const TableLayout &layout, Value *keys, Value *vals) {
+    if (cap != layout.cap) {
+        Node *old = nodes;
+        const uint32_t oldCap = cap;
+        allocNodes(layout.cap);
+        for (uint32_t k = 0; k < oldCap; ++k) old[k].~Node();
+        if (old) releaseNodeMemory(ss, old, (size_t)oldCap * sizeof(Node));
+        if (oldCap) ss_account(ss, -(int64_t)oldCap * (int64_t)sizeof(Node));
+    }
+    used = 0;
+    for (uint32_t k = 0; k < cap; ++k) {
+        Node &node = nodes[k];
+        if (int32_t e = layout.entry[k]; e >= 0) {
+            node.key = std::move(keys[e]);
+            node.val = std::move(vals[e]);
+            ++used;
+        }
+        node.next = layout.next[k] >= 0 ? &nodes[layout.next[k]] : nullptr;
+    }
+    firstFree = &nodes[layout.firstFree];
+}
