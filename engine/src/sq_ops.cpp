@@ -78,12 +78,10 @@ Table *SQVM::delegateOf(SQObjectType t) {
     return d.t;
 }
 
-Table::Node *SQVM::defaultMember(DefaultDelegate kind, String *key) {
+Table::Node *SQVM::firstDefaultMember(DefaultDelegate kind, String *key) {
+    if (!default_delegate_names(kind, key)) return nullptr;
     Value &d = shared->delegates[kind];
-    if (d.isNull()) {
-        if (!default_delegate_names(kind, key)) return nullptr;
-        d = build_default_delegate(shared, kind);
-    }
+    d = build_default_delegate(shared, kind);
     return d.t->findString(key);
 }
 

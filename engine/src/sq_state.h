@@ -158,7 +158,11 @@ struct SQVM : Obj {
     Table *delegateOf(SQObjectType t); // builds it if needed; null for types without one
     // The default delegate's slot for a string key, or null; the delegate is
     // built only when key is one of its names.
-    Table::Node *defaultMember(DefaultDelegate kind, String *key);
+    Table::Node *defaultMember(DefaultDelegate kind, String *key) {
+        Table *d = shared->delegates[kind].t; // null until built
+        return d ? d->findString(key) : firstDefaultMember(kind, key);
+    }
+    Table::Node *firstDefaultMember(DefaultDelegate kind, String *key);
     void resumeGenerator(Generator *g, int32_t target, Value &ret);
 
     // threads
