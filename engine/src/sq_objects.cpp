@@ -41,11 +41,11 @@ static void destroy_now(Obj *o) {
         SharedState *ss = s->ss;
         const size_t size = sizeof(String) + (size_t)s->len + 1;
         ss->bytes -= (int64_t)size;
-        s->~String();
         // a closing state interns nothing more; its pool's blocks go whole
-        if (ss->closing) return;
-        ss->strings.remove(s);
-        ss->pool.release(s, size);
+        const bool closing = ss->closing;
+        if (!closing) ss->strings.remove(s);
+        s->~String();
+        if (!closing) ss->pool.release(s, size);
         return;
     }
     if (o->otype == OT_USERDATA) {
