@@ -356,7 +356,8 @@ void SQVM::newSlot(const Value &self, const Value &key, const Value &val, const 
     if (key.isNull()) raise("null cannot be used as index");
     switch (self.type) {
     case OT_TABLE: {
-        if (!raw && !self.t->find(key)) {
+        // only a delegate can hold _newslot
+        if (!raw && self.t->delegate && !self.t->find(key)) {
             Value args[2] = {key, val};
             Value r;
             if (metaCall(self, MT_NEWSLOT, 2, args, r)) return;
