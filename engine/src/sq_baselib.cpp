@@ -59,14 +59,19 @@ bool parse_typemask(const char *mask, TypeMasks &out) {
     }
 }
 
-void add_native(SharedState *ss, Table *t, const NativeDef &f) {
+// The native closure of f, named after it.
+static Value make_native(SharedState *ss, const NativeDef &f) {
     NativeClosure *nc = native_new(ss, f.fn, 0);
     Value cv(nc, OT_NATIVECLOSURE);
-    // interned once: the closure's name is also its slot's key
     nc->name = str_value(ss, f.name);
     nc->nparamscheck = f.nparams;
     if (f.mask) parse_typemask(f.mask, nc->typecheck);
-    t->newSlot(nc->name, cv);
+    return cv;
+}
+
+void add_native(SharedState *ss, Table *t, const NativeDef &f) {
+    Value cv = make_native(ss, f);
+    t->newSlot(cv.nc->name, cv); // interned once: the closure's name is also its slot's key
 }
 
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out) {
@@ -1076,7 +1081,7 @@ constexpr size_t kBaseCount = sizeof kBaseFunctions / sizeof kBaseFunctions[0];
 constexpr StaticName kBaseConstants[] = {"_versionnumber_", "_version_", "_charsize_", "_intsize_", "_floatsize_"};
 constexpr size_t kBaseSlots = kBaseCount + sizeof kBaseConstants / sizeof kBaseConstants[0];
 
-const TableLayout &baseLayout() {
+static const TableLayout &baseLayout() {
     static const TableLayout layout = [] {
         std::vector<StaticName> keys;
         for (const NativeDef &f : kBaseFunctions) keys.push_back(f.name);
@@ -1091,13 +1096,8 @@ void register_base_lib(SQVM *v) {
     Table *rt = v->roottable.t;
     Value keys[kBaseSlots], vals[kBaseSlots];
     for (size_t k = 0; k < kBaseCount; ++k) {
-        const NativeDef &f = kBaseFunctions[k];
-        NativeClosure *nc = native_new(ss, f.fn, 0);
-        vals[k] = Value(nc, OT_NATIVECLOSURE);
-        nc->name = str_value(ss, f.name); // interned once: also the slot's key
-        nc->nparamscheck = f.nparams;
-        if (f.mask) parse_typemask(f.mask, nc->typecheck);
-        keys[k] = nc->name;
+        vals[k] = make_native(ss, kBaseFunctions[k]);
+        keys[k] = vals[k].nc->name;
     }
     static constexpr StaticName versionText = SQUIRREL_VERSION;
     const Value constants[] = {Value::integer(SQUIRREL_VERSION_NUMBER), str_value(ss, versionText), Value::integer(1),
