@@ -920,7 +920,7 @@ static SQInteger weak_ref(HSQUIRRELVM v) {
 // The default delegates. A table of them is built the first time a script
 // looks one of its names up on a value of that type (most scripts never do),
 // with the slots inserted in this order.
-const NativeDef kTableMethods[] = {
+constexpr NativeDef kTableMethods[] = {
     {"len", obj_len, 1, "t"},
     {"rawget", obj_rawget, 2, "t"},
     {"rawset", obj_rawset, 3, "t"},
@@ -932,7 +932,7 @@ const NativeDef kTableMethods[] = {
     {"setdelegate", table_setdelegate, 2, ".t|o"},
     {"getdelegate", table_getdelegate, 1, "."},
 };
-const NativeDef kArrayMethods[] = {
+constexpr NativeDef kArrayMethods[] = {
     {"len", obj_len, 1, "a"},
     {"append", arr_append, 2, "a"},
     {"push", arr_append, 2, "a"},
@@ -954,7 +954,7 @@ const NativeDef kArrayMethods[] = {
     {"filter", arr_filter, 2, "ac"},
     {"find", arr_find, 2, "a."},
 };
-const NativeDef kStringMethods[] = {
+constexpr NativeDef kStringMethods[] = {
     {"len", str_len, 1, "s"},
     {"tointeger", str_tointeger, -1, "sn"},
     {"tofloat", str_tofloat, 1, "s"},
@@ -965,14 +965,14 @@ const NativeDef kStringMethods[] = {
     {"toupper", str_toupper, 1, "s"},
     {"weakref", obj_weakref, 1, nullptr},
 };
-const NativeDef kNumberMethods[] = {
+constexpr NativeDef kNumberMethods[] = {
     {"tointeger", num_tointeger, 1, "n|b"},
     {"tofloat", num_tofloat, 1, "n|b"},
     {"tostring", obj_tostring, 1, "."},
     {"tochar", num_tochar, 1, "n|b"},
     {"weakref", obj_weakref, 1, nullptr},
 };
-const NativeDef kClosureMethods[] = {
+constexpr NativeDef kClosureMethods[] = {
     {"call", fn_call, -1, "c"},
     {"pcall", fn_pcall, -1, "c"},
     {"acall", fn_acall, 2, "ca"},
@@ -984,12 +984,12 @@ const NativeDef kClosureMethods[] = {
     {"getroot", fn_getroot, 1, "c"},
     {"getinfos", fn_getinfos, 1, "c"},
 };
-const NativeDef kGeneratorMethods[] = {
+constexpr NativeDef kGeneratorMethods[] = {
     {"getstatus", gen_getstatus, 1, "g"},
     {"weakref", obj_weakref, 1, nullptr},
     {"tostring", obj_tostring, 1, "."},
 };
-const NativeDef kThreadMethods[] = {
+constexpr NativeDef kThreadMethods[] = {
     {"call", thread_call, -1, "v"},
     {"wakeup", thread_wakeup, -1, "v"},
     {"wakeupthrow", thread_wakeupthrow, -2, "v.b"},
@@ -998,7 +998,7 @@ const NativeDef kThreadMethods[] = {
     {"tostring", obj_tostring, 1, "."},
     {"getstackinfos", thread_getstackinfos, 2, "vn"},
 };
-const NativeDef kClassMethods[] = {
+constexpr NativeDef kClassMethods[] = {
     {"getattributes", class_getattributes, 2, "y."},
     {"setattributes", class_setattributes, 3, "y.."},
     {"rawget", obj_rawget, 2, "y"},
@@ -1011,7 +1011,7 @@ const NativeDef kClassMethods[] = {
     {"newmember", class_newmember, -3, "y"},
     {"rawnewmember", class_rawnewmember, -3, "y"},
 };
-const NativeDef kInstanceMethods[] = {
+constexpr NativeDef kInstanceMethods[] = {
     {"getclass", inst_getclass, 1, "x"},
     {"rawget", obj_rawget, 2, "x"},
     {"rawset", obj_rawset, 3, "x"},
@@ -1019,7 +1019,7 @@ const NativeDef kInstanceMethods[] = {
     {"weakref", obj_weakref, 1, nullptr},
     {"tostring", obj_tostring, 1, "."},
 };
-const NativeDef kWeakrefMethods[] = {
+constexpr NativeDef kWeakrefMethods[] = {
     {"ref", weak_ref, 1, "w"},
     {"weakref", obj_weakref, 1, nullptr},
     {"tostring", obj_tostring, 1, "."},
@@ -1028,9 +1028,15 @@ const NativeDef kWeakrefMethods[] = {
 struct DelegateDef {
     const NativeDef *fns;
     size_t count;
+    uint64_t hashBits; // bit (hash & 63) of each name: most other names miss them all
 };
-#define DELEGATE(fns) {fns, sizeof fns / sizeof fns[0]}
-const DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(kArrayMethods),
+template <size_t N> constexpr uint64_t hashBits(const NativeDef (&fns)[N]) {
+    uint64_t bits = 0;
+    for (const NativeDef &f : fns) bits |= (uint64_t)1 << (f.name.hash & 63);
+    return bits;
+}
+#define DELEGATE(fns) {fns, sizeof fns / sizeof fns[0], hashBits(fns)}
+constexpr DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(kArrayMethods),
                                           DELEGATE(kStringMethods),    DELEGATE(kNumberMethods),
                                           DELEGATE(kClosureMethods),   DELEGATE(kGeneratorMethods),
                                           DELEGATE(kThreadMethods),    DELEGATE(kClassMethods),
@@ -1039,6 +1045,7 @@ const DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(
 
 bool default_delegate_names(DefaultDelegate kind, String *key) {
     const DelegateDef &d = kDelegates[kind];
+    if (!((d.hashBits >> (key->hash & 63)) & 1)) return false;
     for (size_t k = 0; k < d.count; ++k) {
         const StaticName &n = d.fns[k].name;
         if (n.hash == key->hash && n.len == (size_t)key->len && memcmp(n.text, key->data(), n.len) == 0) return true;
