@@ -45,18 +45,19 @@ HSQUIRRELVM sq_open(SQInteger initialstacksize) {
         SQVM *v = vm_new(ss, initialstacksize);
         v->addref();
         ss->mainvm = v;
-        static const char *mm[MT_COUNT] = {"_add", "_sub", "_mul", "_div", "_unm", "_modulo", "_set", "_get", "_typeof",
-                                           "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring",
-                                           "_newmember", "_inherited"};
+        static constexpr StaticName mm[MT_COUNT] = {"_add",     "_sub",     "_mul",       "_div",      "_unm",
+                                                    "_modulo",  "_set",     "_get",       "_typeof",   "_nexti",
+                                                    "_cmp",     "_call",    "_cloned",    "_newslot",  "_delslot",
+                                                    "_tostring", "_newmember", "_inherited"};
+        static constexpr StaticName constructor = "constructor", self = "this", vargv = "vargv", empty = "";
         for (int k = 0; k < MT_COUNT; ++k) ss->metanames[k] = str_value(ss, mm[k]);
-        ss->strConstructor = str_value(ss, "constructor");
-        ss->strThis = str_value(ss, "this");
-        ss->strVargv = str_value(ss, "vargv");
-        ss->strEmpty = str_value(ss, "");
+        ss->strConstructor = str_value(ss, constructor);
+        ss->strThis = str_value(ss, self);
+        ss->strVargv = str_value(ss, vargv);
+        ss->strEmpty = str_value(ss, empty);
         ss->registry = Value(table_new(ss), OT_TABLE);
         ss->consttable = Value(table_new(ss), OT_TABLE);
         v->roottable = Value(table_new(ss), OT_TABLE);
-        init_default_delegates(v);
         register_base_lib(v);
         return v;
     } catch (...) {
@@ -103,16 +104,7 @@ void sq_close(HSQUIRRELVM v) {
     ss->strThis.setNull();
     ss->strVargv.setNull();
     ss->strEmpty.setNull();
-    ss->tableDelegate.setNull();
-    ss->arrayDelegate.setNull();
-    ss->stringDelegate.setNull();
-    ss->numberDelegate.setNull();
-    ss->closureDelegate.setNull();
-    ss->generatorDelegate.setNull();
-    ss->threadDelegate.setNull();
-    ss->classDelegate.setNull();
-    ss->instanceDelegate.setNull();
-    ss->weakrefDelegate.setNull();
+    for (auto &d : ss->delegates) d.setNull();
     for (Obj *o : all) o->release();
     mainvm->release();
     // anything still linked is garbage held only by itself
@@ -599,9 +591,9 @@ void sq_weakref(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_getdefaultdelegate(HSQUIRRELVM v, SQObjectType t) {
-    Value x;
-    x.type = t;
-    Table *d = v->delegateOf(x);
+    Table *d = nullptr;
+    SQRESULT r = guarded(v, [&] { d = v->delegateOf(t); });
+    if (SQ_FAILED(r)) return r;
     if (!d) return apiError(v, "the type doesn't have a default delegate");
     v->push(Value(d, OT_TABLE));
     return SQ_OK;

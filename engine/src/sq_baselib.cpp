@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cerrno>
 
 #define ARG(n) (v->stack[v->base + (n)])
@@ -58,14 +59,19 @@ bool parse_typemask(const char *mask, TypeMasks &out) {
     }
 }
 
-void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask) {
-    NativeClosure *nc = native_new(v->shared, fn, 0);
+// The native closure of f, named after it.
+static Value make_native(SharedState *ss, const NativeDef &f) {
+    NativeClosure *nc = native_new(ss, f.fn, 0);
     Value cv(nc, OT_NATIVECLOSURE);
-    // interned once: the closure's name is also its slot's key
-    nc->name = v->makeString(name);
-    nc->nparamscheck = nparams;
-    if (mask) parse_typemask(mask, nc->typecheck);
-    v->at(-1).t->newSlot(nc->name, cv);
+    nc->name = str_value(ss, f.name);
+    nc->nparamscheck = f.nparams;
+    if (f.mask) parse_typemask(f.mask, nc->typecheck);
+    return cv;
+}
+
+void add_native(SharedState *ss, Table *t, const NativeDef &f) {
+    Value cv = make_native(ss, f);
+    t->newSlot(cv.nc->name, cv); // interned once: the closure's name is also its slot's key
 }
 
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out) {
@@ -911,137 +917,207 @@ static SQInteger weak_ref(HSQUIRRELVM v) {
 
 // ---- registration
 
-struct NativeDef {
-    const char *name;
-    SQFUNCTION fn;
-    SQInteger nparams;
-    const char *mask;
+// The default delegates. A table of them is built the first time a script
+// looks one of its names up on a value of that type (most scripts never do),
+// with the slots inserted in this order.
+constexpr NativeDef kTableMethods[] = {
+    {"len", obj_len, 1, "t"},
+    {"rawget", obj_rawget, 2, "t"},
+    {"rawset", obj_rawset, 3, "t"},
+    {"rawdelete", obj_rawdelete, 2, "t"},
+    {"rawin", obj_rawin, 2, "t"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, -1, "."},
+    {"clear", obj_clear, 1, "."},
+    {"setdelegate", table_setdelegate, 2, ".t|o"},
+    {"getdelegate", table_getdelegate, 1, "."},
+};
+constexpr NativeDef kArrayMethods[] = {
+    {"len", obj_len, 1, "a"},
+    {"append", arr_append, 2, "a"},
+    {"push", arr_append, 2, "a"},
+    {"extend", arr_extend, 2, "aa"},
+    {"pop", arr_pop, 1, "a"},
+    {"top", arr_top, 1, "a"},
+    {"insert", arr_insert, 3, "an"},
+    {"remove", arr_remove, 2, "an"},
+    {"resize", arr_resize, -2, "an"},
+    {"sort", arr_sort, -1, "ac"},
+    {"reverse", arr_reverse, 1, "a"},
+    {"slice", arr_slice, -1, "ann"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, -1, "."},
+    {"clear", obj_clear, 1, "."},
+    {"map", arr_map, 2, "ac"},
+    {"apply", arr_apply, 2, "ac"},
+    {"reduce", arr_reduce, 2, "ac"},
+    {"filter", arr_filter, 2, "ac"},
+    {"find", arr_find, 2, "a."},
+};
+constexpr NativeDef kStringMethods[] = {
+    {"len", str_len, 1, "s"},
+    {"tointeger", str_tointeger, -1, "sn"},
+    {"tofloat", str_tofloat, 1, "s"},
+    {"tostring", obj_tostring, 1, "."},
+    {"slice", str_slice, -1, "snn"},
+    {"find", str_find, -2, "ssn"},
+    {"tolower", str_tolower, 1, "s"},
+    {"toupper", str_toupper, 1, "s"},
+    {"weakref", obj_weakref, 1, nullptr},
+};
+constexpr NativeDef kNumberMethods[] = {
+    {"tointeger", num_tointeger, 1, "n|b"},
+    {"tofloat", num_tofloat, 1, "n|b"},
+    {"tostring", obj_tostring, 1, "."},
+    {"tochar", num_tochar, 1, "n|b"},
+    {"weakref", obj_weakref, 1, nullptr},
+};
+constexpr NativeDef kClosureMethods[] = {
+    {"call", fn_call, -1, "c"},
+    {"pcall", fn_pcall, -1, "c"},
+    {"acall", fn_acall, 2, "ca"},
+    {"pacall", fn_pacall, 2, "ca"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"bindenv", fn_bindenv, 2, "c x|y|t"},
+    {"setroot", fn_setroot, 2, "ct"},
+    {"getroot", fn_getroot, 1, "c"},
+    {"getinfos", fn_getinfos, 1, "c"},
+};
+constexpr NativeDef kGeneratorMethods[] = {
+    {"getstatus", gen_getstatus, 1, "g"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+};
+constexpr NativeDef kThreadMethods[] = {
+    {"call", thread_call, -1, "v"},
+    {"wakeup", thread_wakeup, -1, "v"},
+    {"wakeupthrow", thread_wakeupthrow, -2, "v.b"},
+    {"getstatus", thread_getstatus, 1, "v"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"getstackinfos", thread_getstackinfos, 2, "vn"},
+};
+constexpr NativeDef kClassMethods[] = {
+    {"getattributes", class_getattributes, 2, "y."},
+    {"setattributes", class_setattributes, 3, "y.."},
+    {"rawget", obj_rawget, 2, "y"},
+    {"rawset", obj_rawset, 3, "y"},
+    {"rawin", obj_rawin, 2, "y"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+    {"instance", class_instance, 1, "y"},
+    {"getbase", class_getbase, 1, "y"},
+    {"newmember", class_newmember, -3, "y"},
+    {"rawnewmember", class_rawnewmember, -3, "y"},
+};
+constexpr NativeDef kInstanceMethods[] = {
+    {"getclass", inst_getclass, 1, "x"},
+    {"rawget", obj_rawget, 2, "x"},
+    {"rawset", obj_rawset, 3, "x"},
+    {"rawin", obj_rawin, 2, "x"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
+};
+constexpr NativeDef kWeakrefMethods[] = {
+    {"ref", weak_ref, 1, "w"},
+    {"weakref", obj_weakref, 1, nullptr},
+    {"tostring", obj_tostring, 1, "."},
 };
 
-static Value newDelegate(SQVM *v, std::initializer_list<NativeDef> fns) {
-    Table *t = table_new(v->shared);
-    Value tv(t, OT_TABLE);
-    v->push(tv);
-    for (auto &f : fns) reg_native(v, f.name, f.fn, f.nparams, f.mask);
-    v->pop(1);
+struct DelegateDef {
+    const NativeDef *fns;
+    size_t count;
+    uint64_t hashBits; // bit (hash & 63) of each name: most other names miss them all
+};
+template <size_t N> constexpr uint64_t hashBits(const NativeDef (&fns)[N]) {
+    uint64_t bits = 0;
+    for (const NativeDef &f : fns) bits |= (uint64_t)1 << (f.name.hash & 63);
+    return bits;
+}
+#define DELEGATE(fns) {fns, sizeof fns / sizeof fns[0], hashBits(fns)}
+constexpr DelegateDef kDelegates[DD_COUNT] = {DELEGATE(kTableMethods),     DELEGATE(kArrayMethods),
+                                          DELEGATE(kStringMethods),    DELEGATE(kNumberMethods),
+                                          DELEGATE(kClosureMethods),   DELEGATE(kGeneratorMethods),
+                                          DELEGATE(kThreadMethods),    DELEGATE(kClassMethods),
+                                          DELEGATE(kInstanceMethods),  DELEGATE(kWeakrefMethods)};
+#undef DELEGATE
+
+bool default_delegate_names(DefaultDelegate kind, String *key) {
+    const DelegateDef &d = kDelegates[kind];
+    if (!((d.hashBits >> (key->hash & 63)) & 1)) return false;
+    for (size_t k = 0; k < d.count; ++k) {
+        const StaticName &n = d.fns[k].name;
+        if (n.hash == key->hash && n.len == (size_t)key->len && memcmp(n.text, key->data(), n.len) == 0) return true;
+    }
+    return false;
+}
+
+Value build_default_delegate(SharedState *ss, DefaultDelegate kind) {
+    const DelegateDef &d = kDelegates[kind];
+    Value tv(table_new(ss), OT_TABLE);
+    for (size_t k = 0; k < d.count; ++k) add_native(ss, tv.t, d.fns[k]);
     return tv;
 }
 
-void init_default_delegates(SQVM *v) {
-    SharedState *ss = v->shared;
-    ss->tableDelegate = newDelegate(v, {{"len", obj_len, 1, "t"},
-                                        {"rawget", obj_rawget, 2, "t"},
-                                        {"rawset", obj_rawset, 3, "t"},
-                                        {"rawdelete", obj_rawdelete, 2, "t"},
-                                        {"rawin", obj_rawin, 2, "t"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, -1, "."},
-                                        {"clear", obj_clear, 1, "."},
-                                        {"setdelegate", table_setdelegate, 2, ".t|o"},
-                                        {"getdelegate", table_getdelegate, 1, "."}});
-    ss->arrayDelegate = newDelegate(v, {{"len", obj_len, 1, "a"},
-                                        {"append", arr_append, 2, "a"},
-                                        {"push", arr_append, 2, "a"},
-                                        {"extend", arr_extend, 2, "aa"},
-                                        {"pop", arr_pop, 1, "a"},
-                                        {"top", arr_top, 1, "a"},
-                                        {"insert", arr_insert, 3, "an"},
-                                        {"remove", arr_remove, 2, "an"},
-                                        {"resize", arr_resize, -2, "an"},
-                                        {"sort", arr_sort, -1, "ac"},
-                                        {"reverse", arr_reverse, 1, "a"},
-                                        {"slice", arr_slice, -1, "ann"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, -1, "."},
-                                        {"clear", obj_clear, 1, "."},
-                                        {"map", arr_map, 2, "ac"},
-                                        {"apply", arr_apply, 2, "ac"},
-                                        {"reduce", arr_reduce, 2, "ac"},
-                                        {"filter", arr_filter, 2, "ac"},
-                                        {"find", arr_find, 2, "a."}});
-    ss->stringDelegate = newDelegate(v, {{"len", str_len, 1, "s"},
-                                         {"tointeger", str_tointeger, -1, "sn"},
-                                         {"tofloat", str_tofloat, 1, "s"},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"slice", str_slice, -1, "snn"},
-                                         {"find", str_find, -2, "ssn"},
-                                         {"tolower", str_tolower, 1, "s"},
-                                         {"toupper", str_toupper, 1, "s"},
-                                         {"weakref", obj_weakref, 1, nullptr}});
-    ss->numberDelegate = newDelegate(v, {{"tointeger", num_tointeger, 1, "n|b"},
-                                         {"tofloat", num_tofloat, 1, "n|b"},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"tochar", num_tochar, 1, "n|b"},
-                                         {"weakref", obj_weakref, 1, nullptr}});
-    ss->closureDelegate = newDelegate(v, {{"call", fn_call, -1, "c"},
-                                          {"pcall", fn_pcall, -1, "c"},
-                                          {"acall", fn_acall, 2, "ca"},
-                                          {"pacall", fn_pacall, 2, "ca"},
-                                          {"weakref", obj_weakref, 1, nullptr},
-                                          {"tostring", obj_tostring, 1, "."},
-                                          {"bindenv", fn_bindenv, 2, "c x|y|t"},
-                                          {"setroot", fn_setroot, 2, "ct"},
-                                          {"getroot", fn_getroot, 1, "c"},
-                                          {"getinfos", fn_getinfos, 1, "c"}});
-    ss->generatorDelegate = newDelegate(v, {{"getstatus", gen_getstatus, 1, "g"},
-                                            {"weakref", obj_weakref, 1, nullptr},
-                                            {"tostring", obj_tostring, 1, "."}});
-    ss->threadDelegate = newDelegate(v, {{"call", thread_call, -1, "v"},
-                                         {"wakeup", thread_wakeup, -1, "v"},
-                                         {"wakeupthrow", thread_wakeupthrow, -2, "v.b"},
-                                         {"getstatus", thread_getstatus, 1, "v"},
-                                         {"weakref", obj_weakref, 1, nullptr},
-                                         {"tostring", obj_tostring, 1, "."},
-                                         {"getstackinfos", thread_getstackinfos, 2, "vn"}});
-    ss->classDelegate = newDelegate(v, {{"getattributes", class_getattributes, 2, "y."},
-                                        {"setattributes", class_setattributes, 3, "y.."},
-                                        {"rawget", obj_rawget, 2, "y"},
-                                        {"rawset", obj_rawset, 3, "y"},
-                                        {"rawin", obj_rawin, 2, "y"},
-                                        {"weakref", obj_weakref, 1, nullptr},
-                                        {"tostring", obj_tostring, 1, "."},
-                                        {"instance", class_instance, 1, "y"},
-                                        {"getbase", class_getbase, 1, "y"},
-                                        {"newmember", class_newmember, -3, "y"},
-                                        {"rawnewmember", class_rawnewmember, -3, "y"}});
-    ss->instanceDelegate = newDelegate(v, {{"getclass", inst_getclass, 1, "x"},
-                                           {"rawget", obj_rawget, 2, "x"},
-                                           {"rawset", obj_rawset, 3, "x"},
-                                           {"rawin", obj_rawin, 2, "x"},
-                                           {"weakref", obj_weakref, 1, nullptr},
-                                           {"tostring", obj_tostring, 1, "."}});
-    ss->weakrefDelegate = newDelegate(v, {{"ref", weak_ref, 1, "w"},
-                                          {"weakref", obj_weakref, 1, nullptr},
-                                          {"tostring", obj_tostring, 1, "."}});
+const NativeDef kBaseFunctions[] = {
+    {"print", base_print, 2, nullptr},
+    {"error", base_error, 2, nullptr},
+    {"array", base_array, -2, ".n"},
+    {"type", base_type, 2, nullptr},
+    {"assert", base_assert, 2, nullptr},
+    {"compilestring", base_compilestring, -2, ".ss"},
+    {"getroottable", base_getroottable, 1, nullptr},
+    {"setroottable", base_setroottable, 2, nullptr},
+    {"getconsttable", base_getconsttable, 1, nullptr},
+    {"setconsttable", base_setconsttable, 2, nullptr},
+    {"seterrorhandler", base_seterrorhandler, 2, nullptr},
+    {"setdebughook", base_setdebughook, 2, nullptr},
+    {"enabledebuginfo", base_enabledebuginfo, 2, nullptr},
+    {"callee", base_callee, 1, nullptr},
+    {"getstackinfos", base_getstackinfos, 2, ".n"},
+    {"collectgarbage", base_collectgarbage, 1, nullptr},
+    {"resurrectunreachable", base_resurrectunreachable, 1, nullptr},
+    {"newthread", base_newthread, 2, ".c"},
+    {"suspend", base_suspend, -1, nullptr},
+    {"dummy", base_dummy, 0, nullptr},
+};
+
+// The base library's root table slots: its functions, then these.
+constexpr size_t kBaseCount = sizeof kBaseFunctions / sizeof kBaseFunctions[0];
+constexpr StaticName kBaseConstants[] = {"_versionnumber_", "_version_", "_charsize_", "_intsize_", "_floatsize_"};
+constexpr size_t kBaseSlots = kBaseCount + sizeof kBaseConstants / sizeof kBaseConstants[0];
+
+static const TableLayout &baseLayout() {
+    static const TableLayout layout = [] {
+        std::vector<StaticName> keys;
+        for (const NativeDef &f : kBaseFunctions) keys.push_back(f.name);
+        for (const StaticName &c : kBaseConstants) keys.push_back(c);
+        return TableLayout::of(keys.data(), keys.size());
+    }();
+    return layout;
 }
 
 void register_base_lib(SQVM *v) {
-    v->push(v->roottable);
-    reg_native(v, "print", base_print, 2, nullptr);
-    reg_native(v, "error", base_error, 2, nullptr);
-    reg_native(v, "array", base_array, -2, ".n");
-    reg_native(v, "type", base_type, 2, nullptr);
-    reg_native(v, "assert", base_assert, 2, nullptr);
-    reg_native(v, "compilestring", base_compilestring, -2, ".ss");
-    reg_native(v, "getroottable", base_getroottable, 1, nullptr);
-    reg_native(v, "setroottable", base_setroottable, 2, nullptr);
-    reg_native(v, "getconsttable", base_getconsttable, 1, nullptr);
-    reg_native(v, "setconsttable", base_setconsttable, 2, nullptr);
-    reg_native(v, "seterrorhandler", base_seterrorhandler, 2, nullptr);
-    reg_native(v, "setdebughook", base_setdebughook, 2, nullptr);
-    reg_native(v, "enabledebuginfo", base_enabledebuginfo, 2, nullptr);
-    reg_native(v, "callee", base_callee, 1, nullptr);
-    reg_native(v, "getstackinfos", base_getstackinfos, 2, ".n");
-    reg_native(v, "collectgarbage", base_collectgarbage, 1, nullptr);
-    reg_native(v, "resurrectunreachable", base_resurrectunreachable, 1, nullptr);
-    reg_native(v, "newthread", base_newthread, 2, ".c");
-    reg_native(v, "suspend", base_suspend, -1, nullptr);
-    reg_native(v, "dummy", base_dummy, 0, nullptr);
+    SharedState *ss = v->shared;
     Table *rt = v->roottable.t;
-    rt->newSlot(v->makeString("_versionnumber_"), Value::integer(SQUIRREL_VERSION_NUMBER));
-    rt->newSlot(v->makeString("_version_"), v->makeString(SQUIRREL_VERSION));
-    rt->newSlot(v->makeString("_charsize_"), Value::integer(1));
-    rt->newSlot(v->makeString("_intsize_"), Value::integer(8));
-    rt->newSlot(v->makeString("_floatsize_"), Value::integer(4));
-    v->pop(1);
+    Value keys[kBaseSlots], vals[kBaseSlots];
+    for (size_t k = 0; k < kBaseCount; ++k) {
+        vals[k] = make_native(ss, kBaseFunctions[k]);
+        keys[k] = vals[k].nc->name;
+    }
+    static constexpr StaticName versionText = SQUIRREL_VERSION;
+    const Value constants[] = {Value::integer(SQUIRREL_VERSION_NUMBER), str_value(ss, versionText), Value::integer(1),
+                               Value::integer(8), Value::integer(4)};
+    for (size_t k = kBaseCount; k < kBaseSlots; ++k) {
+        keys[k] = str_value(ss, kBaseConstants[k - kBaseCount]);
+        vals[k] = constants[k - kBaseCount];
+    }
+    // a fresh root table takes the slots as inserting them one by one would
+    // have left them, without growing four times on the way
+    if (rt->size() == 0) {
+        rt->fill(baseLayout(), keys, vals);
+        return;
+    }
+    for (size_t k = 0; k < kBaseSlots; ++k) rt->newSlot(keys[k], vals[k]);
 }

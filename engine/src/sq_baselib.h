@@ -3,7 +3,9 @@
 #pragma once
 #include "sq_state.h"
 
-void init_default_delegates(SQVM *v);
+// The default delegate of a kind, made afresh; whether key is one of its names.
+Value build_default_delegate(SharedState *ss, DefaultDelegate kind);
+bool default_delegate_names(DefaultDelegate kind, String *key);
 void register_base_lib(SQVM *v);
 bool parse_typemask(const char *mask, TypeMasks &out);
 void bind_env(SQVM *v, const Value &fn, const Value &env, Value &out);
@@ -14,5 +16,13 @@ void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up);
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up);
 // As read_closure, from bytes in memory.
 void read_closure_bytes(SQVM *v, const char *data, size_t size);
-// Registers a native in the table on top of the stack.
-void reg_native(SQVM *v, const char *name, SQFUNCTION fn, SQInteger nparams, const char *mask);
+// A library function: its name, the C function, and its parameter check as
+// sq_setparamscheck takes it (mask null: no type check).
+struct NativeDef {
+    StaticName name;
+    SQFUNCTION fn;
+    SQInteger nparams;
+    const char *mask;
+};
+// Makes the native closure of f and adds it to table t under its name.
+void add_native(SharedState *ss, Table *t, const NativeDef &f);

@@ -145,17 +145,13 @@ SQInteger io_writeclosuretofile(HSQUIRRELVM v) {
     return 0;
 }
 
-void push_stream(HSQUIRRELVM v, const char *name, FILE *f) {
-    // root[name] = file(<userpointer>, null)
-    sq_pushstring(v, name, -1);
-    sq_pushstring(v, "file", -1);
-    sq_rawget(v, -3);
-    sq_pushroottable(v);
-    sq_pushuserpointer(v, f);
-    sq_pushnull(v); // not owned: closing it leaves the process's stream open
-    sq_call(v, 3, SQTrue, SQFalse);
-    sq_remove(v, -2);
-    sq_newslot(v, -3, SQFalse);
+// target[name] = file(<f>, null), made as that call makes it: the stream is
+// not owned, closing it leaves the process's stream open.
+void add_stream(SQVM *v, const Value &target, ClassObj *cls, const StaticName &name, FILE *f) {
+    Value iv(instance_new(v->shared, cls), OT_INSTANCE);
+    iv.ins->up = new FileStream(f, false);
+    iv.ins->hook = file_release;
+    v->newSlot(target, str_value(v->shared, name), iv, Value(), false, false);
 }
 
 } // namespace
@@ -209,9 +205,22 @@ SQRESULT sqstd_register_iolib(HSQUIRRELVM v) {
     SQInteger top = sq_gettop(v);
     if (SQ_FAILED(sqlib::declare_stream_class(v, "file", sqlib::kFileTag, "std_file", methods, globals)))
         return SQ_ERROR;
-    push_stream(v, "stdout", stdout);
-    push_stream(v, "stdin", stdin);
-    push_stream(v, "stderr", stderr);
+    static constexpr StaticName fileName = "file", outName = "stdout", inName = "stdin", errName = "stderr";
+    const Value target = v->at(-1);
+    Value cls;
+    if (!v->get(target, str_value(v->shared, fileName), cls, true, false) || cls.type != OT_CLASS)
+        return sq_throwerror(v, "the file class is missing");
+    try {
+        add_stream(v, target, cls.cls, outName, stdout);
+        add_stream(v, target, cls.cls, inName, stdin);
+        add_stream(v, target, cls.cls, errName, stderr);
+    } catch (SQThrow &) {
+        sq_settop(v, top);
+        return SQ_ERROR;
+    } catch (std::bad_alloc &) {
+        sq_settop(v, top);
+        return sq_throwerror(v, "not enough memory");
+    }
     sq_settop(v, top);
     return SQ_OK;
 }

@@ -39,11 +39,13 @@ static void destroy_now(Obj *o) {
     if (o->otype == OT_STRING) {
         String *s = static_cast<String *>(o);
         SharedState *ss = s->ss;
-        ss->strings.remove(s);
         const size_t size = sizeof(String) + (size_t)s->len + 1;
         ss->bytes -= (int64_t)size;
+        // a closing state interns nothing more; its pool's blocks go whole
+        const bool closing = ss->closing;
+        if (!closing) ss->strings.remove(s);
         s->~String();
-        ss->pool.release(s, size);
+        if (!closing) ss->pool.release(s, size);
         return;
     }
     if (o->otype == OT_USERDATA) {
@@ -52,7 +54,7 @@ static void destroy_now(Obj *o) {
         const size_t size = sizeof(UserData) + (size_t)u->size;
         gc_unlink(u);
         u->~UserData();
-        if (ss) ss->pool.release(u, size); // without its state, the pool went with it
+        if (ss && !ss->closing) ss->pool.release(u, size); // without its state, the pool went with it
         return;
     }
     gc_unlink(o);
@@ -63,7 +65,7 @@ static void destroy_now(Obj *o) {
         return;
     }
     o->~Obj();
-    if (ss) ss->pool.release(o, size);
+    if (ss && !ss->closing) ss->pool.release(o, size);
 }
 
 void obj_destroy(Obj *o) {
@@ -323,7 +325,7 @@ void ClassObj::clear() {
         base = nullptr;
         b->release();
     }
-    if (members) members->clearAll();
+    if (members) members->clear();
     std::vector<ClassMember>().swap(fields);
     std::vector<ClassMember>().swap(methods);
     for (auto &v : metamethods) v.setNull();

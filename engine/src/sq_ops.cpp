@@ -1,6 +1,7 @@
 // Object protocol of the VM: indexing, slots, arithmetic, comparison,
 // conversion to text, cloning and iteration, with delegates and metamethods.
 #include "sq_state.h"
+#include "sq_baselib.h"
 #include "sq_opcodes.h"
 #include <cmath>
 #include <cstdarg>
@@ -50,23 +51,38 @@ void SQVM::raiseIndex(const Value &key) {
     raise("the index '%s' does not exist", buf);
 }
 
-Table *SQVM::delegateOf(const Value &v) {
-    switch (v.type) {
-    case OT_TABLE: return shared->tableDelegate.t;
-    case OT_ARRAY: return shared->arrayDelegate.t;
-    case OT_STRING: return shared->stringDelegate.t;
+static int delegateKind(SQObjectType t) {
+    switch (t) {
+    case OT_TABLE: return DD_TABLE;
+    case OT_ARRAY: return DD_ARRAY;
+    case OT_STRING: return DD_STRING;
     case OT_INTEGER:
     case OT_FLOAT:
-    case OT_BOOL: return shared->numberDelegate.t;
+    case OT_BOOL: return DD_NUMBER;
     case OT_CLOSURE:
-    case OT_NATIVECLOSURE: return shared->closureDelegate.t;
-    case OT_GENERATOR: return shared->generatorDelegate.t;
-    case OT_THREAD: return shared->threadDelegate.t;
-    case OT_CLASS: return shared->classDelegate.t;
-    case OT_INSTANCE: return shared->instanceDelegate.t;
-    case OT_WEAKREF: return shared->weakrefDelegate.t;
-    default: return nullptr;
+    case OT_NATIVECLOSURE: return DD_CLOSURE;
+    case OT_GENERATOR: return DD_GENERATOR;
+    case OT_THREAD: return DD_THREAD;
+    case OT_CLASS: return DD_CLASS;
+    case OT_INSTANCE: return DD_INSTANCE;
+    case OT_WEAKREF: return DD_WEAKREF;
+    default: return -1;
     }
+}
+
+Table *SQVM::delegateOf(SQObjectType t) {
+    int kind = delegateKind(t);
+    if (kind < 0) return nullptr;
+    Value &d = shared->delegates[kind];
+    if (d.isNull()) d = build_default_delegate(shared, (DefaultDelegate)kind);
+    return d.t;
+}
+
+Table::Node *SQVM::firstDefaultMember(DefaultDelegate kind, String *key) {
+    if (!default_delegate_names(kind, key)) return nullptr;
+    Value &d = shared->delegates[kind];
+    d = build_default_delegate(shared, kind);
+    return d.t->findString(key);
 }
 
 bool SQVM::getMeta(const Value &self, MetaMethod mm, Value &fn) {
@@ -136,8 +152,7 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
             }
             // the methods every table has come before _get
             if (key.type == OT_STRING) {
-                Table::Node *dn = shared->tableDelegate.t->findString(key.s);
-                if (dn) {
+                if (Table::Node *dn = defaultMember(DD_TABLE, key.s)) {
                     out = dn->val;
                     return true;
                 }
@@ -208,11 +223,10 @@ bool SQVM::getImpl(const Value &self, const Value &key, Value &out, bool raw, bo
         break;
     default: break;
     }
-    if (!raw) {
-        Table *d = delegateOf(self);
-        if (d && key.type == OT_STRING) {
-            Table::Node *n = d->findString(key.s);
-            if (n) {
+    if (!raw && key.type == OT_STRING) {
+        int kind = delegateKind(self.type);
+        if (kind >= 0) {
+            if (Table::Node *n = defaultMember((DefaultDelegate)kind, key.s)) {
                 out = n->val;
                 return true;
             }
@@ -303,7 +317,7 @@ static void classAddMember(SQVM *v, ClassObj *cls, const Value &key, const Value
         // a function named like a metamethod is only a metamethod, not a member
         // (unless a field of that name exists, whose default it then sets)
         bool field = n && (n->val.i & 3) == kMemberField;
-        if (isFunction && !field) {
+        if (isFunction && !field && key.s->len > 0 && key.s->data()[0] == '_') { // every metamethod's name
             for (int k = 0; k < MT_COUNT; ++k) {
                 if (key.s == v->shared->metanames[k].s) {
                     cls->metamethods[k] = val;
@@ -342,7 +356,8 @@ void SQVM::newSlot(const Value &self, const Value &key, const Value &val, const 
     if (key.isNull()) raise("null cannot be used as index");
     switch (self.type) {
     case OT_TABLE: {
-        if (!raw && !self.t->find(key)) {
+        // only a delegate can hold _newslot
+        if (!raw && self.t->delegate && !self.t->find(key)) {
             Value args[2] = {key, val};
             Value r;
             if (metaCall(self, MT_NEWSLOT, 2, args, r)) return;

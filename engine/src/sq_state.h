@@ -4,6 +4,13 @@
 #include "sq_pool.h"
 #include <string>
 
+// The types that have a default delegate (integers, floats and bools share
+// one, so do script and native closures).
+enum DefaultDelegate {
+    DD_TABLE, DD_ARRAY, DD_STRING, DD_NUMBER, DD_CLOSURE, DD_GENERATOR, DD_THREAD, DD_CLASS, DD_INSTANCE,
+    DD_WEAKREF, DD_COUNT
+};
+
 struct SharedState {
     ObjectPool pool; // first: released last, after every object in it
     StringTable strings;
@@ -18,8 +25,7 @@ struct SharedState {
     Value strThis;
     Value strVargv;
     Value strEmpty;
-    Value tableDelegate, arrayDelegate, stringDelegate, numberDelegate, closureDelegate, generatorDelegate,
-        threadDelegate, classDelegate, instanceDelegate, weakrefDelegate;
+    Value delegates[DD_COUNT]; // default delegates, each built when first needed
     std::vector<std::pair<Value, SQUnsignedInteger>> hostRefs; // sq_addref'd objects
     SQCOMPILERERROR compilerErrorHandler = nullptr;
     SQPRINTFUNCTION printfn = nullptr;
@@ -151,7 +157,14 @@ struct SQVM : Obj {
     bool iterate(const Value &o, Value &refpos, Value &outkey, Value &outval, int32_t &jumpOut);
     Instance *createInstance(ClassObj *cls);
     void inherit(ClassObj *cls);
-    Table *delegateOf(const Value &v);
+    Table *delegateOf(SQObjectType t); // builds it if needed; null for types without one
+    // The default delegate's slot for a string key, or null; the delegate is
+    // built only when key is one of its names.
+    Table::Node *defaultMember(DefaultDelegate kind, String *key) {
+        Table *d = shared->delegates[kind].t; // null until built
+        return d ? d->findString(key) : firstDefaultMember(kind, key);
+    }
+    Table::Node *firstDefaultMember(DefaultDelegate kind, String *key);
     void resumeGenerator(Generator *g, int32_t target, Value &ret);
 
     // threads
@@ -173,4 +186,7 @@ SQInteger gc_collect(SQVM *v);
 SQVM *vm_new(SharedState *ss, SQInteger stacksize);
 String *str_new(SharedState *ss, const char *s, SQInteger len = -1);
 inline Value str_value(SharedState *ss, const char *s, SQInteger len = -1) { return Value(str_new(ss, s, len), OT_STRING); }
+inline Value str_value(SharedState *ss, const StaticName &n) {
+    return Value(ss->strings.intern(ss, n.text, n.len, n.hash), OT_STRING);
+}
 void print_float(char *buf, size_t n, SQFloat f);

@@ -2,6 +2,7 @@
 // len, eos and flush work on any Stream.
 #include "sq_stream.h"
 #include "sqstdblob.h"
+#include "sq_baselib.h"
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -18,13 +19,36 @@ Stream *stream_at(HSQUIRRELVM v, SQInteger idx, const char *tag) {
     return static_cast<Stream *>(p);
 }
 
+namespace {
+
+// Adds the functions as slots of target (a table or a class); throws as the
+// new slot operator does.
+void add_functions(SQVM *v, const Value &target, const LibFunction *fns, bool named) {
+    SharedState *ss = v->shared;
+    if (target.type == OT_CLASS) {
+        size_t n = 0;
+        while (fns[n].name.text) ++n;
+        target.cls->methods.reserve(target.cls->methods.size() + n);
+    }
+    for (const LibFunction *f = fns; f->name.text; ++f) {
+        NativeClosure *nc = native_new(ss, f->fn, 0);
+        Value cv(nc, OT_NATIVECLOSURE);
+        Value key = str_value(ss, f->name); // interned once: also the closure's name
+        nc->nparamscheck = f->nparams;
+        if (f->mask) parse_typemask(f->mask, nc->typecheck);
+        if (named) nc->name = key;
+        v->newSlot(target, key, cv, Value(), false, false);
+    }
+}
+
+} // namespace
+
 void register_functions(HSQUIRRELVM v, const LibFunction *fns, bool named) {
-    for (const LibFunction *f = fns; f->name; ++f) {
-        sq_pushstring(v, f->name, -1);
-        sq_newclosure(v, f->fn, 0);
-        sq_setparamscheck(v, f->nparams, f->mask);
-        if (named) sq_setnativeclosurename(v, -1, f->name);
-        sq_newslot(v, -3, SQFalse);
+    try {
+        add_functions(v, v->at(-1), fns, named);
+    } catch (SQThrow &) {
+        // a class already instantiated takes no members: the rest are left out
+    } catch (std::bad_alloc &) {
     }
 }
 
@@ -173,28 +197,23 @@ const LibFunction kStreamMethods[] = {{"readblob", stream_readblob, 2, "xn"},
                                       {"_cloned", stream_cloned, 0, nullptr},
                                       {nullptr, nullptr, 0, nullptr}};
 
-const char kStreamRegName[] = "std_stream";
+constexpr StaticName kStreamRegName = "std_stream";
 
-// Leaves the common stream class in the registry (creating it and the root
-// `stream` slot the first time).
-void ensure_stream_class(HSQUIRRELVM v) {
-    SQInteger top = sq_gettop(v);
-    sq_pushregistrytable(v);
-    sq_pushstring(v, kStreamRegName, -1);
-    if (SQ_FAILED(sq_get(v, -2))) {
-        sq_pushstring(v, kStreamRegName, -1);
-        sq_newclass(v, SQFalse);
-        sq_settypetag(v, -1, (SQUserPointer)kStreamTag);
-        // the common methods carry no closure names, as scripts have always seen them
-        register_functions(v, kStreamMethods, false);
-        sq_newslot(v, -3, SQFalse);
-        sq_pushroottable(v);
-        sq_pushstring(v, "stream", -1);
-        sq_pushstring(v, kStreamRegName, -1);
-        sq_get(v, -4);
-        sq_newslot(v, -3, SQFalse);
-    }
-    sq_settop(v, top);
+// The common stream class, from the registry; made the first time, and then
+// also published in the root table as `stream`.
+Value stream_class(SQVM *v) {
+    SharedState *ss = v->shared;
+    const Value key = str_value(ss, kStreamRegName);
+    Value cls;
+    if (ss->registry.t->get(key, cls)) return cls;
+    cls = Value(class_new(ss, nullptr), OT_CLASS);
+    cls.cls->typetag = (SQUserPointer)kStreamTag;
+    // the common methods carry no closure names, as scripts have always seen them
+    add_functions(v, cls, kStreamMethods, false);
+    v->newSlot(ss->registry, key, cls, Value(), false, false);
+    static constexpr StaticName rootName = "stream";
+    v->newSlot(v->roottable, str_value(ss, rootName), cls, Value(), false, false);
+    return cls;
 }
 
 } // namespace
@@ -202,28 +221,22 @@ void ensure_stream_class(HSQUIRRELVM v) {
 SQRESULT declare_stream_class(HSQUIRRELVM v, const char *name, const char *tag, const char *regname,
                               const LibFunction *methods, const LibFunction *globals) {
     if (sq_gettop(v) < 1 || sq_gettype(v, -1) != OT_TABLE) return sq_throwerror(v, "table expected");
-    SQInteger top = sq_gettop(v);
-    ensure_stream_class(v);
-    sq_pushregistrytable(v);
-    sq_pushstring(v, regname, -1);
-    sq_pushstring(v, kStreamRegName, -1);
-    if (SQ_FAILED(sq_get(v, -3))) {
-        sq_settop(v, top);
+    SharedState *ss = v->shared;
+    const Value target = v->at(-1);
+    try {
+        Value base = stream_class(v);
+        if (base.type != OT_CLASS) return sq_throwerror(v, "the stream class is missing");
+        Value cls(class_new(ss, base.cls), OT_CLASS);
+        cls.cls->typetag = (SQUserPointer)tag;
+        add_functions(v, cls, methods, true);
+        v->newSlot(ss->registry, str_value(ss, regname), cls, Value(), false, false);
+        add_functions(v, target, globals, true);
+        v->newSlot(target, str_value(ss, name), cls, Value(), false, false);
+    } catch (SQThrow &) {
         return SQ_ERROR;
+    } catch (std::bad_alloc &) {
+        return sq_throwerror(v, "not enough memory");
     }
-    sq_newclass(v, SQTrue);
-    sq_settypetag(v, -1, (SQUserPointer)tag);
-    register_functions(v, methods);
-    sq_newslot(v, -3, SQFalse); // registry[regname] = class
-    sq_pop(v, 1);               // registry
-    register_functions(v, globals);
-    sq_pushstring(v, name, -1);
-    sq_pushregistrytable(v);
-    sq_pushstring(v, regname, -1);
-    sq_get(v, -2);
-    sq_remove(v, -2);
-    sq_newslot(v, -3, SQFalse);
-    sq_settop(v, top);
     return SQ_OK;
 }
 

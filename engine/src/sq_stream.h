@@ -5,6 +5,7 @@
 #define HOLVIN_SQ_STREAM_H
 
 #include "squirrel.h"
+#include "sq_string.h"
 
 namespace sqlib {
 
@@ -32,7 +33,7 @@ extern const char kFileTag[];
 extern const char kBlobTag[];
 
 struct LibFunction {
-    const char *name;
+    StaticName name;   // hashed at compile time
     SQFUNCTION fn;
     SQInteger nparams; // as sq_setparamscheck
     const char *mask;  // nullptr: no type check

@@ -2,17 +2,6 @@
 #include "sq_state.h"
 #include <cstdlib>
 
-SQHash hash_bytes(const char *s, size_t len) {
-    // seeded with the length; a long string contributes one character per
-    // step from its start. Table iteration order follows from these hashes,
-    // so they must not change.
-    SQHash h = (SQHash)len;
-    size_t step = (len >> 5) | 1;
-    for (size_t l = len; l >= step; l -= step)
-        h = h ^ ((h << 5) + (h >> 2) + (SQHash)(unsigned short)(signed char)*s++);
-    return h;
-}
-
 StringTable::StringTable() {
     nbuckets = 256;
     buckets = static_cast<String **>(calloc(nbuckets, sizeof(String *)));
@@ -39,8 +28,7 @@ void StringTable::grow() {
     nbuckets = nn;
 }
 
-String *StringTable::intern(SharedState *ss, const char *s, size_t len) {
-    SQHash h = hash_bytes(s, len);
+String *StringTable::intern(SharedState *ss, const char *s, size_t len, SQHash h) {
     size_t b = h & (nbuckets - 1);
     for (String *p = buckets[b]; p; p = p->chain) {
         if (p->hash == h && (size_t)p->len == len && memcmp(p->data(), s, len) == 0) return p;

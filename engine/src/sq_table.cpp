@@ -54,7 +54,17 @@ void Table::mark(std::vector<Obj *> &work) {
 }
 
 void Table::clear() {
-    clearAll();
+    // breaking cycles before the table goes: the node array goes too (an
+    // insertion would make a new one)
+    if (nodes) {
+        Node *old = nodes;
+        const uint32_t n = cap;
+        nodes = firstFree = nullptr;
+        cap = used = 0;
+        for (uint32_t k = 0; k < n; ++k) old[k].~Node();
+        releaseNodeMemory(ss, old, (size_t)n * sizeof(Node));
+        ss_account(ss, -(int64_t)n * (int64_t)sizeof(Node));
+    }
     if (delegate) {
         Table *d = delegate;
         delegate = nullptr;
@@ -96,7 +106,7 @@ void Table::rehash(bool force) {
     used = 0;
     for (uint32_t k = 0; k < oldCap; ++k) {
         Node &o = old[k];
-        if (o.key.type != OT_NULL) insertNew(o.key, o.val);
+        if (o.key.type != OT_NULL) insertNew(std::move(o.key), std::move(o.val));
     }
     for (uint32_t k = 0; k < oldCap; ++k) old[k].~Node();
     if (old) releaseNodeMemory(ss, old, (size_t)oldCap * sizeof(Node));
@@ -105,7 +115,7 @@ void Table::rehash(bool force) {
 
 // Inserts a key that is not in the table; false when no free node was left
 // (the caller rehashes and tries again).
-bool Table::insertNew(const Value &key, const Value &val) {
+template <class K> bool Table::insertNew(K &&key, Value &&val) {
     Node *mp = mainPosition(key);
     if (mp->key.type != OT_NULL) {
         Node *n = firstFree;
@@ -127,10 +137,10 @@ bool Table::insertNew(const Value &key, const Value &val) {
             mp = n;
         }
     }
-    mp->key = key;
+    mp->key = std::forward<K>(key);
     for (;;) {
         if (firstFree->key.type == OT_NULL && firstFree->next == nullptr) {
-            mp->val = val;
+            mp->val = std::move(val);
             ++used;
             return true;
         }
@@ -148,7 +158,8 @@ void Table::newSlot(const Value &key, const Value &val) {
     }
     // keep key and val alive across a rehash (they may live in this table)
     Value k = key, v = val;
-    if (insertNew(k, v)) return;
+    if (!nodes) rehash(true); // cleared by the cycle collector
+    if (insertNew(k, std::move(v))) return;
     // the key sits in the table without its value: the rehash moves it with
     // the others (in slot order), then it gets its value
     rehash(true);
@@ -208,4 +219,44 @@ Table *Table::clone(SQVM *) const {
         delegate->addref();
     }
     return t;
+}
+
+TableLayout TableLayout::of(const StaticName *keys, size_t n) {
+    SharedState scratch;
+    TableLayout l;
+    {
+        Value tv(table_new(&scratch), OT_TABLE);
+        Table *t = tv.t;
+        for (size_t k = 0; k < n; ++k) t->newSlot(str_value(&scratch, keys[k]), Value::integer((SQInteger)k));
+        l.cap = t->cap;
+        l.firstFree = (uint32_t)(t->firstFree - t->nodes);
+        for (uint32_t k = 0; k < t->cap; ++k) {
+            const Table::Node &node = t->nodes[k];
+            l.entry.push_back(node.key.type == OT_NULL ? -1 : (int32_t)node.val.i);
+            l.next.push_back(node.next ? (int32_t)(node.next - t->nodes) : -1);
+        }
+    }
+    return l;
+}
+
+void Table::fill(const TableLayout &layout, Value *keys, Value *vals) {
+    if (cap != layout.cap) {
+        Node *old = nodes;
+        const uint32_t oldCap = cap;
+        allocNodes(layout.cap);
+        for (uint32_t k = 0; k < oldCap; ++k) old[k].~Node();
+        if (old) releaseNodeMemory(ss, old, (size_t)oldCap * sizeof(Node));
+        if (oldCap) ss_account(ss, -(int64_t)oldCap * (int64_t)sizeof(Node));
+    }
+    used = 0;
+    for (uint32_t k = 0; k < cap; ++k) {
+        Node &node = nodes[k];
+        if (int32_t e = layout.entry[k]; e >= 0) {
+            node.key = std::move(keys[e]);
+            node.val = std::move(vals[e]);
+            ++used;
+        }
+        node.next = layout.next[k] >= 0 ? &nodes[layout.next[k]] : nullptr;
+    }
+    firstFree = &nodes[layout.firstFree];
 }

@@ -10,6 +10,18 @@
 #include "sq_value.h"
 #include "sq_string.h"
 
+// The node array a fresh table is left with by inserting string keys in a
+// given order. It depends only on the keys' hashes, so it is worked out once
+// (by making such a table) and then given to any number of tables, each
+// filled directly, slot for slot as those insertions would have left it.
+struct TableLayout {
+    uint32_t cap = 0;
+    uint32_t firstFree = 0;
+    std::vector<int32_t> entry; // per node: index of its key, -1 free
+    std::vector<int32_t> next;  // per node: index of the next node in its chain, -1 none
+    static TableLayout of(const StaticName *keys, size_t n);
+};
+
 struct Table : Obj {
     struct Node {
         Value key; // OT_NULL: free (or removed)
@@ -68,11 +80,15 @@ struct Table : Obj {
     // Grows, shrinks or (forced) rebuilds the node array for the live keys.
     void rehash(bool force);
     Table *clone(SQVM *v) const;
+    // Fills an empty table as inserting keys[0..n) in order would have, with
+    // vals[k] for keys[k] (both moved from); layout is TableLayout::of those keys.
+    void fill(const TableLayout &layout, Value *keys, Value *vals);
     // Replaces the (empty or moved-out) node array with n free nodes.
     void allocNodes(uint32_t n);
 
 private:
-    bool insertNew(const Value &key, const Value &val);
+    // key copied or moved in; val moved in once a node is found for it
+    template <class K> bool insertNew(K &&key, Value &&val);
 };
 
 // A table sized for capHint keys (at least 4 nodes).

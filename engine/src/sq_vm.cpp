@@ -8,6 +8,10 @@ namespace {
 constexpr SQInteger kMaxStack = (SQInteger)4 * 1024 * 1024; // slots
 constexpr int kMaxNativeDepth = 1000;
 constexpr size_t kMaxFrames = 1000000;
+// A new VM's stack holds at most this many slots, whatever size was asked:
+// it grows on demand, and every slot costs once when the VM is made and
+// once when it goes, while most scripts use a few dozen.
+constexpr SQInteger kFirstStack = 128;
 } // namespace
 
 SQVM *vm_new(SharedState *ss, SQInteger stacksize) {
@@ -16,7 +20,7 @@ SQVM *vm_new(SharedState *ss, SQInteger stacksize) {
     v->shared = ss;
     gc_link(ss, v);
     if (stacksize < 64) stacksize = 64;
-    v->growStack(stacksize);
+    v->growStack(stacksize < kFirstStack ? stacksize : kFirstStack);
     v->calls.reserve(16);
     return v;
 }
@@ -47,7 +51,15 @@ void SQVM::mark(std::vector<Obj *> &work) {
 void SQVM::clear() {
     if (state == SQ_VMSTATE_RUNNING) return;
     closeOuters(0);
-    for (SQInteger k = 0; k < stacksize; ++k) stack[k].setNull();
+    // a cleared VM runs nothing more: its stack goes now, with its values, so
+    // the destructor has no slots left to walk (a push would make a new one)
+    Value *old = stack;
+    const SQInteger n = stacksize;
+    stack = nullptr;
+    stacksize = 0;
+    for (SQInteger k = 0; k < n; ++k) old[k].~Value();
+    free(old);
+    ss_account(shared, -(int64_t)n * 16);
     calls.clear();
     traps.clear();
     top = base = 0;

@@ -425,3 +425,53 @@ TEST_F(Engine, EveryParameterMaskOfANativeIsChecked) {
     }
     EXPECT_EQ(cap.out, "11");
 }
+
+// The methods every value of a type has are there the first time a script
+// asks for them, in an engine that has not used that type's methods before.
+TEST_F(Engine, TypeMethodsAreThereOnFirstUse) {
+    ASSERT_TRUE(SQ_SUCCEEDED(run(
+        "class C { x = 1; function f() { return 2; } }"
+        "function gen() { yield 5; }"
+        "local g = gen(), t = {a = 1}, n = 65, f = 2.5, b = true;"
+        "local parts = ["
+        "  t.len(), t.rawin(\"a\"), \"len\" in t, t.rawin(\"len\"), [1, 2, 3].top(), \"abc\".toupper(), n.tochar(),"
+        "  f.tointeger(), b.tofloat(), gen.getinfos().name, print.getinfos().native, g.getstatus(),"
+        "  C.getbase() == null, C().getclass() == C, t.weakref().ref() == t, ::newthread(gen).getstatus(), C.rawin(\"f\")"
+        "];"
+        "local out = \"\"; foreach (p in parts) out += p + \" \";"
+        "print(out);"
+        "try { t.nosuchmethod(); } catch (e) { print(\"|\" + e); }")))
+        << cap.err;
+    // as the reference interpreter prints it
+    EXPECT_EQ(cap.out, "1 true false false 3 ABC A 2 1 gen true suspended true true true idle true "
+                       "|the index 'nosuchmethod' does not exist");
+}
+
+// sq_getdefaultdelegate gives each type's table of methods, and an error for
+// the types that have none.
+TEST_F(Engine, DefaultDelegateOfEveryType) {
+    const struct {
+        SQObjectType type;
+        const char *method; // null: the type has no default delegate
+    } cases[] = {
+        {OT_TABLE, "rawget"},       {OT_ARRAY, "append"},     {OT_STRING, "slice"},    {OT_INTEGER, "tochar"},
+        {OT_FLOAT, "tointeger"},    {OT_BOOL, "tostring"},    {OT_CLOSURE, "pcall"},   {OT_NATIVECLOSURE, "bindenv"},
+        {OT_GENERATOR, "getstatus"}, {OT_THREAD, "wakeup"},   {OT_CLASS, "newmember"}, {OT_INSTANCE, "getclass"},
+        {OT_WEAKREF, "ref"},        {OT_USERDATA, nullptr},   {OT_NULL, nullptr},      {OT_USERPOINTER, nullptr},
+    };
+    for (const auto &c : cases) {
+        SQInteger top = sq_gettop(v);
+        SQRESULT r = sq_getdefaultdelegate(v, c.type);
+        if (!c.method) {
+            EXPECT_TRUE(SQ_FAILED(r)) << c.type;
+            EXPECT_EQ(sq_gettop(v), top);
+            continue;
+        }
+        ASSERT_TRUE(SQ_SUCCEEDED(r)) << c.type;
+        EXPECT_EQ(sq_gettype(v, -1), OT_TABLE);
+        sq_pushstring(v, c.method, -1);
+        EXPECT_TRUE(SQ_SUCCEEDED(sq_rawget(v, -2))) << c.method;
+        EXPECT_EQ(sq_gettype(v, -1), OT_NATIVECLOSURE) << c.method;
+        sq_settop(v, top);
+    }
+}
