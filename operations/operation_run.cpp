@@ -46,22 +46,6 @@ void FamicomThread::run() {
   ppuDone = 0;
   progressShown = {};
 
-  // The script work is made ready while the reader is searched and set up;
-  // whatever the run does not use is let go however it ends.
-  struct Preparation {
-    FamicomThread* worker;
-    ScriptPreparation release;
-    ~Preparation() {
-      if (release) release(worker);
-    }
-  } preparation{this, nullptr};
-  if (operation >= DumpRom && operation <= WriteRam && scriptStep()) {
-    if (const ScriptPreparation prepare = scriptPrepare()) {
-      prepare(this);
-      preparation.release = scriptRelease();
-    }
-  }
-
   // Every failure: its line (if any), the full bar, one error(0), and the
   // buffer released.
   auto fail = [this](const QString& line) {

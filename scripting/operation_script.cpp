@@ -7,8 +7,6 @@
 
 #include "device/bus_commands.h"
 #include "operations/famicom_thread.h"
-#include "operations/script_step.h"
-#include "scripting/engine_preparation.h"
 #include "scripting/natives.h"
 #include "scripting/script_engine.h"
 #include "scripting/wait_ms.h"
@@ -103,26 +101,11 @@ bool runOperationScript(FamicomThread* worker) {
     emit worker->log(QObject::tr("Unknow operate!"));
     return false;
   }
-  HSQUIRRELVM v = nullptr;
-  bool ok = false;
-  PreparedEngine prepared;
-  if (takePreparedEngine(worker, &prepared)) {
-    v = prepared.v;
-    for (const QString& line : prepared.printed) emit worker->log(line);
-    ok = runLoadedScript(v, worker, prepared.loaded);
-  } else {
-    v = openScriptEngine(worker);
-    registerOperationNatives(v, operation);
-    ok = runEntryPoints(v, worker);
-  }
-  // Closing takes a while; the worker goes on with checking and saving.
-  closeScriptEngineLater(v);
+  HSQUIRRELVM v = openScriptEngine(worker);
+  registerOperationNatives(v, operation);
+  const bool ok = runEntryPoints(v, worker);
+  closeScriptEngine(v);
   return ok;
-}
-
-void installOperationScripts() {
-  setScriptStep(runOperationScript);
-  setScriptPreparation(prepareScriptEngine, releasePreparedEngine);
 }
 
 void registerOperationNatives(HSQUIRRELVM v, int operation) {
@@ -160,25 +143,35 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
 }
 
 // Scripts of one chip family share code in a file beside them, which they
-// load with dofile(mapper_dir + "name.nut"); mapper_dir ends in '/'. Boards
-// whose save comes in more than one size (MMC5: 8, 16 or 32 KiB) read the
-// RAM size the user chose from ram_size; 0 outside Read RAM and Write RAM.
-void setScriptGlobals(HSQUIRRELVM v, const QString& scriptPath, int operation, int ramSize) {
+// load with dofile(mapper_dir + "name.nut"); mapper_dir ends in '/'.
+static void setMapperDir(HSQUIRRELVM v, const QString& scriptPath) {
   const QByteArray dir = (QFileInfo(scriptPath).absolutePath() + "/").toLocal8Bit();
-  const bool ram = operation == ReadRam || operation == WriteRam;
   sq_pushroottable(v);
   sq_pushstring(v, "mapper_dir", -1);
   sq_pushstring(v, dir.constData(), -1);
   sq_newslot(v, -3, SQFalse);
+  sq_pop(v, 1);
+}
+
+// The RAM size the user chose, for boards whose save comes in more than one
+// size (MMC5: 8, 16 or 32 KiB); 0 outside Read RAM and Write RAM.
+static void setRamSize(HSQUIRRELVM v, const FamicomThread* worker) {
+  const bool ram = worker->operation == ReadRam || worker->operation == WriteRam;
+  sq_pushroottable(v);
   sq_pushstring(v, "ram_size", -1);
-  sq_pushinteger(v, ram ? ramSize : 0);
+  sq_pushinteger(v, ram ? worker->ramSize : 0);
   sq_newslot(v, -3, SQFalse);
   sq_pop(v, 1);
 }
 
-namespace {
-
-bool runOperationSteps(HSQUIRRELVM v, FamicomThread* worker) {
+bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
+  const QByteArray path = worker->scriptPath.toLocal8Bit();
+  setMapperDir(v, worker->scriptPath);
+  setRamSize(v, worker);
+  if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
+    emit worker->log(QObject::tr("dump core script error\n"));
+    return false;
+  }
   switch (worker->operation) {
     case DumpRom:
       return runSteps(v, worker, kDumpSteps);
@@ -191,31 +184,4 @@ bool runOperationSteps(HSQUIRRELVM v, FamicomThread* worker) {
     default:
       return false;
   }
-}
-
-}  // namespace
-
-bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
-  const QByteArray path = worker->scriptPath.toLocal8Bit();
-  setScriptGlobals(v, worker->scriptPath, worker->operation, worker->ramSize);
-  if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
-    emit worker->log(QObject::tr("dump core script error\n"));
-    return false;
-  }
-  return runOperationSteps(v, worker);
-}
-
-bool runLoadedScript(HSQUIRRELVM v, FamicomThread* worker, bool loaded) {
-  // The script's top level runs with the root table as `this`, as dofile runs it.
-  bool ran = loaded;
-  if (ran) {
-    sq_pushroottable(v);
-    ran = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue));
-    sq_pop(v, 1);
-  }
-  if (!ran) {
-    emit worker->log(QObject::tr("dump core script error\n"));
-    return false;
-  }
-  return runOperationSteps(v, worker);
 }

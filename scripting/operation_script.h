@@ -6,8 +6,6 @@
 
 #include <squirrel.h>
 
-#include <QString>
-
 class FamicomThread;
 
 // Runs the script work of the worker's operation. True when the last data
@@ -18,12 +16,3 @@ bool runOperationScript(FamicomThread* worker);
 void registerOperationNatives(HSQUIRRELVM v, int operation);
 // Loads worker->scriptPath into `v` and calls the entry points.
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker);
-// Runs the script already loaded into `v` (on top of the stack, when
-// `loaded`), then calls the entry points; a script that was not loaded or
-// fails at its top level ends the run as one that cannot be loaded.
-bool runLoadedScript(HSQUIRRELVM v, FamicomThread* worker, bool loaded);
-// The globals a script finds beside the natives: mapper_dir and ram_size.
-void setScriptGlobals(HSQUIRRELVM v, const QString& scriptPath, int operation, int ramSize);
-// Installs runOperationScript as the worker's script step, with the
-// engine's preparation ahead of it.
-void installOperationScripts();

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "operations/famicom_thread.h"
-#include "scripting/engine_preparation.h"
 #include "scripting/operation_script.h"
 #include "tests/scripting/fake_bus.h"
 
@@ -41,8 +40,7 @@ class Runner {
                      Qt::DirectConnection);
   }
 
-  // `prepared`: the engine is made ready ahead, as a worker's run does it.
-  Run run(int operation, int prgSize, int chrSize, bool prepared = false) {
+  Run run(int operation, int prgSize, int chrSize) {
     worker.operation = operation;
     worker.prgSize = prgSize;
     worker.chrSize = chrSize;
@@ -50,7 +48,6 @@ class Runner {
     worker.dataBuffer.assign(static_cast<size_t>(worker.dataSize), 0);
     logs.clear();
     Run run;
-    if (prepared) prepareScriptEngine(&worker);
     run.result = runOperationScript(&worker);
     run.logs = logs;
     return run;
@@ -115,16 +112,14 @@ void OperationScriptTest::entryPointsAndLines() {
   QFETCH(int, prg);
   QFETCH(int, chr);
   QFETCH(QStringList, lines);
-  for (const bool prepared : {false, true}) {
-    Runner runner(kReportingScript);
-    const Run run = runner.run(operation, prg, chr, prepared);
-    QVERIFY(run.result);
-    QCOMPARE(run.logs, lines);
-    if (operation == FlashRom) {
-      // One poll each: the fake chip reads blank at once.
-      QCOMPARE(runner.bus.cpuProbeReads, 1);
-      QCOMPARE(runner.bus.ppuProbeReads, chr ? 1 : 0);
-    }
+  Runner runner(kReportingScript);
+  const Run run = runner.run(operation, prg, chr);
+  QVERIFY(run.result);
+  QCOMPARE(run.logs, lines);
+  if (operation == FlashRom) {
+    // One poll each: the fake chip reads blank at once.
+    QCOMPARE(runner.bus.cpuProbeReads, 1);
+    QCOMPARE(runner.bus.ppuProbeReads, chr ? 1 : 0);
   }
 }
 
@@ -168,9 +163,6 @@ void OperationScriptTest::scriptThatDoesNotLoad() {
   QFETCH(QString, script);
   Runner runner(script);
   const Run run = runner.run(DumpRom, 0x8000, 0x2000);
-  // Made ready ahead, the same lines in the same order: the compiler's
-  // message before the run's own.
-  QCOMPARE(runner.run(DumpRom, 0x8000, 0x2000, true).logs, run.logs);
   QVERIFY(!run.result);
   QVERIFY(!run.logs.isEmpty());
   QCOMPARE(run.logs.last(), QString("dump core script error\n"));
@@ -182,11 +174,9 @@ void OperationScriptTest::scriptThatDoesNotLoad() {
 
   // A script file that is not there.
   runner.worker.scriptPath = "/nonexistent/mapper/999.nut";
-  for (const bool prepared : {false, true}) {
-    const Run missing = runner.run(DumpRom, 0x8000, 0, prepared);
-    QVERIFY(!missing.result);
-    QCOMPARE(missing.logs.last(), QString("dump core script error\n"));
-  }
+  const Run missing = runner.run(DumpRom, 0x8000, 0);
+  QVERIFY(!missing.result);
+  QCOMPARE(missing.logs.last(), QString("dump core script error\n"));
 }
 
 void OperationScriptTest::lastDataEntryPointDecides_data() {
