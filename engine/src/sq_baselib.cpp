@@ -59,18 +59,17 @@ bool parse_typemask(const char *mask, TypeMasks &out) {
     }
 }
 
-// The native closure of f, named after it.
-static Value make_native(SharedState *ss, const NativeDef &f) {
+Value make_native(SharedState *ss, const NativeDef &f, const Value &name) {
     NativeClosure *nc = native_new(ss, f.fn, 0);
     Value cv(nc, OT_NATIVECLOSURE);
-    nc->name = str_value(ss, f.name);
+    nc->name = name;
     nc->nparamscheck = f.nparams;
     if (f.mask) parse_typemask(f.mask, nc->typecheck);
     return cv;
 }
 
 void add_native(SharedState *ss, Table *t, const NativeDef &f) {
-    Value cv = make_native(ss, f);
+    Value cv = make_native(ss, f, str_value(ss, f.name));
     t->newSlot(cv.nc->name, cv); // interned once: the closure's name is also its slot's key
 }
 
@@ -1103,8 +1102,8 @@ void register_base_lib(SQVM *v) {
     Table *rt = v->roottable.t;
     Value keys[kBaseSlots], vals[kBaseSlots];
     for (size_t k = 0; k < kBaseCount; ++k) {
-        vals[k] = make_native(ss, kBaseFunctions[k]);
-        keys[k] = vals[k].nc->name;
+        keys[k] = str_value(ss, kBaseFunctions[k].name);
+        vals[k] = make_native(ss, kBaseFunctions[k], keys[k]);
     }
     static constexpr StaticName versionText = SQUIRREL_VERSION;
     const Value constants[] = {Value::integer(SQUIRREL_VERSION_NUMBER), str_value(ss, versionText), Value::integer(1),

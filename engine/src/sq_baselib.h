@@ -24,5 +24,8 @@ struct NativeDef {
     SQInteger nparams;
     const char *mask;
 };
+// The native closure of f, carrying `name` (a string, or null: none) for
+// call stacks.
+Value make_native(SharedState *ss, const NativeDef &f, const Value &name);
 // Makes the native closure of f and adds it to table t under its name.
 void add_native(SharedState *ss, Table *t, const NativeDef &f);

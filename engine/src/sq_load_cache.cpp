@@ -55,10 +55,6 @@ bool put_value(std::string &out, const Value &x, bool inTable) {
     }
 }
 
-// The table's slots in its iteration order: equal bytes, equal table, down
-// to where a new key will land.
-bool put_table(std::string &out, const Value &t) { return t.type == OT_TABLE && put_value(out, t, false); }
-
 struct Cursor {
     const char *p;
     const char *end;
@@ -179,8 +175,11 @@ struct Declarations {
 } // namespace
 
 SQRESULT compile_file_cached(SQVM *v, const char *name, const char *src, size_t len, SQBool printerror) {
+    // The constant table's slots in its iteration order: equal bytes, equal
+    // table, down to where a new key will land.
     std::string constsBefore;
-    if (!put_table(constsBefore, v->shared->consttable) || v->shared->declaredConsts)
+    const Value &consts = v->shared->consttable;
+    if (consts.type != OT_TABLE || !put_value(constsBefore, consts, false) || v->shared->declaredConsts)
         return sq_compilebuffer(v, src, (SQInteger)len, name, printerror);
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -191,10 +190,4 @@ SQRESULT compile_file_cached(SQVM *v, const char *name, const char *src, size_t 
     const SQRESULT r = sq_compilebuffer(v, src, (SQInteger)len, name, printerror);
     if (SQ_SUCCEEDED(r)) keep(v, name, src, len, std::move(constsBefore), declarations.list);
     return r;
-}
-
-void clear_load_cache() {
-    std::lock_guard<std::mutex> hold(lock);
-    entries.clear();
-    bytesKept = 0;
 }

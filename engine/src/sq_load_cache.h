@@ -17,6 +17,3 @@
 // constant table, compiled (and kept) otherwise; results and errors as
 // sq_compilebuffer's.
 SQRESULT compile_file_cached(SQVM *v, const char *name, const char *src, size_t len, SQBool printerror);
-
-// Forgets every kept compile (tests; a host that wants the memory back).
-void clear_load_cache();

@@ -31,13 +31,8 @@ void add_functions(SQVM *v, const Value &target, const LibFunction *fns, bool na
         target.cls->methods.reserve(target.cls->methods.size() + n);
     }
     for (const LibFunction *f = fns; f->name.text; ++f) {
-        NativeClosure *nc = native_new(ss, f->fn, 0);
-        Value cv(nc, OT_NATIVECLOSURE);
-        Value key = str_value(ss, f->name); // interned once: also the closure's name
-        nc->nparamscheck = f->nparams;
-        if (f->mask) parse_typemask(f->mask, nc->typecheck);
-        if (named) nc->name = key;
-        v->newSlot(target, key, cv, Value(), false, false);
+        const Value key = str_value(ss, f->name); // interned once: also the closure's name
+        v->newSlot(target, key, make_native(ss, *f, named ? key : Value()), Value(), false, false);
     }
 }
 

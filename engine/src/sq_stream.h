@@ -5,7 +5,7 @@
 #define HOLVIN_SQ_STREAM_H
 
 #include "squirrel.h"
-#include "sq_string.h"
+#include "sq_baselib.h"
 
 namespace sqlib {
 
@@ -32,12 +32,8 @@ extern const char kStreamTag[];
 extern const char kFileTag[];
 extern const char kBlobTag[];
 
-struct LibFunction {
-    StaticName name;   // hashed at compile time
-    SQFUNCTION fn;
-    SQInteger nparams; // as sq_setparamscheck
-    const char *mask;  // nullptr: no type check
-};
+// The libraries' function tables end with an entry whose name is null.
+using LibFunction = NativeDef;
 
 // Adds the functions (up to the entry with a null name) as slots of the
 // table or class at the top of the stack; `named` gives each closure its
