@@ -2,6 +2,7 @@
 #include "sqstdio.h"
 #include "sq_baselib.h"
 #include "sq_load_cache.h"
+#include "sq_source_files.h"
 #include "sq_state.h"
 #include "sq_stream.h"
 #include <cstdio>
@@ -90,16 +91,6 @@ SQInteger file_close(HSQUIRRELVM v) {
 
 // ---- script loading
 
-bool read_all(const char *path, std::string &out) {
-    FILE *f = fopen(path, "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    fclose(f);
-    return true;
-}
-
 struct MemReader {
     const std::string *s;
     size_t pos;
@@ -160,7 +151,7 @@ extern "C" {
 
 SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar *filename, SQBool printerror) {
     std::string src;
-    if (!filename || !read_all(filename, src)) return sq_throwerror(v, "cannot open the file");
+    if (!filename || !read_source_file(filename, src)) return sq_throwerror(v, "cannot open the file");
     if (src.size() >= 4 && memcmp(src.data(), "HSQB", 4) == 0) {
         MemReader r{&src, 0};
         return sq_readclosure(v, mem_read, &r);

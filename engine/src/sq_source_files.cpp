@@ -1,0 +1,120 @@
+// Script files read whole, their bytes kept by the file's status (see the
+// header).
+#include "sq_source_files.h"
+#include <atomic>
+#include <cstdio>
+
+#ifdef __linux__
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#endif
+
+namespace {
+
+std::atomic<int> settleSeconds{3};
+
+#ifdef __linux__
+
+// Kept bytes beyond this many make the cache start afresh.
+constexpr size_t kLimitBytes = (size_t)16 << 20;
+
+struct Status {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime;
+    timespec ctime;
+    bool operator==(const Status &o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+Status status_of(const struct stat &st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+struct Kept {
+    Status status;
+    std::string bytes;
+};
+
+std::mutex lock;
+std::unordered_map<std::string, Kept> kept; // by path as given
+size_t bytesKept = 0;
+
+// Whole file from an open descriptor; reads until end of file, so a file
+// that grew since its status was taken is read whole too.
+bool read_descriptor(int fd, size_t expected, std::string &out) {
+    out.resize(expected + 1);
+    size_t done = 0;
+    for (;;) {
+        if (done == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = read(fd, &out[done], out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += (size_t)n;
+    }
+    out.resize(done);
+    return true;
+}
+
+bool settled(const timespec &changed) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return changed.tv_sec + settleSeconds.load() < now.tv_sec ||
+           (changed.tv_sec + settleSeconds.load() == now.tv_sec && changed.tv_nsec <= now.tv_nsec);
+}
+
+#endif
+
+} // namespace
+
+bool read_source_file(const char *path, std::string &out) {
+    out.clear();
+#ifdef __linux__
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::lock_guard<std::mutex> hold(lock);
+        const auto it = kept.find(path);
+        if (it != kept.end() && it->second.status == status_of(st)) {
+            out = it->second.bytes;
+            return true;
+        }
+    }
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool statusKnown = fstat(fd, &st) == 0;
+    const bool ok = read_descriptor(fd, statusKnown && S_ISREG(st.st_mode) ? (size_t)st.st_size : 0, out);
+    close(fd);
+    if (!ok) return false;
+    if (statusKnown && S_ISREG(st.st_mode) && (off_t)out.size() == st.st_size && settled(st.st_ctim)) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (bytesKept + out.size() > kLimitBytes) {
+            kept.clear();
+            bytesKept = 0;
+        }
+        Kept &k = kept[path];
+        bytesKept += out.size() - k.bytes.size();
+        k.status = status_of(st);
+        k.bytes = out;
+    }
+    return true;
+#else
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+#endif
+}
+
+void set_source_settle_seconds(int seconds) { settleSeconds = seconds; }
