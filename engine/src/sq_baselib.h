@@ -2,6 +2,7 @@
 // the C API and the standard libraries.
 #pragma once
 #include "sq_state.h"
+#include <string>
 
 // The default delegate of a kind, made afresh; whether key is one of its names.
 Value build_default_delegate(SharedState *ss, DefaultDelegate kind);
@@ -14,8 +15,11 @@ const SQChar *vm_getlocal(SQVM *v, SQUnsignedInteger level, SQUnsignedInteger id
 SQRESULT vm_stackinfos(SQVM *v, SQInteger level, SQStackInfos *si);
 void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up);
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up);
-// As read_closure, from bytes in memory.
-void read_closure_bytes(SQVM *v, const char *data, size_t size);
+// A closure's compile kept in memory: as write_closure writes it, except
+// that each distinct string goes once, with its hash, to `strings`, and the
+// code names it by its place there. Read back into any VM of the process.
+void write_closure_kept(SQVM *v, Closure *c, std::string &code, std::string &strings);
+void read_closure_kept(SQVM *v, const std::string &code, const std::string &strings);
 // A library function: its name, the C function, and its parameter check as
 // sq_setparamscheck takes it (mask null: no type check).
 struct NativeDef {

@@ -16,7 +16,8 @@ constexpr size_t kLimitBytes = (size_t)16 << 20;
 struct Entry {
     std::string source;       // the file's bytes
     std::string constsBefore; // the constant table it was compiled against
-    std::string compiled;     // its main function, as writeclosure writes it
+    std::string compiled;     // its main function, in the kept form
+    std::string strings;      // the kept form's strings
     std::string declared;     // the consts and enums it declared, in order
 };
 
@@ -102,11 +103,6 @@ Value get_value(SQVM *v, Cursor &c) {
     }
 }
 
-SQInteger append_bytes(SQUserPointer up, SQUserPointer src, SQInteger n) {
-    static_cast<std::string *>(up)->append(static_cast<const char *>(src), (size_t)n);
-    return n;
-}
-
 const Entry *find(const char *name, const char *src, size_t len, const std::string &constsBefore) {
     auto named = entries.find(name);
     if (named == entries.end()) return nullptr;
@@ -122,7 +118,7 @@ bool replay(SQVM *v, const Entry &e) {
     const SQInteger top = v->top;
     const Value error = v->lasterror;
     try {
-        read_closure_bytes(v, e.compiled.data(), e.compiled.size());
+        read_closure_kept(v, e.compiled, e.strings);
         Cursor decl{e.declared.data(), e.declared.data() + e.declared.size()};
         Table *consts = v->shared->consttable.t;
         while (decl.p < decl.end) {
@@ -146,14 +142,14 @@ void keep(SQVM *v, const char *name, const char *src, size_t len, std::string co
         if (!put_value(e.declared, x, false)) return;
     const Value error = v->lasterror;
     try {
-        write_closure(v, v->at(-1).c, append_bytes, &e.compiled);
+        write_closure_kept(v, v->at(-1).c, e.compiled, e.strings);
     } catch (SQThrow &) { // a literal writeclosure cannot write
         v->lasterror = error;
         return;
     }
     e.source.assign(src, len);
     e.constsBefore = std::move(constsBefore);
-    const size_t bytes = e.source.size() + e.constsBefore.size() + e.compiled.size() + e.declared.size();
+    const size_t bytes = e.source.size() + e.constsBefore.size() + e.compiled.size() + e.strings.size() + e.declared.size();
     std::lock_guard<std::mutex> hold(lock);
     if (find(name, src, len, e.constsBefore)) return; // another thread kept it meanwhile
     if (bytesKept + bytes > kLimitBytes) {

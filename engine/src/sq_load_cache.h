@@ -2,8 +2,9 @@
 //
 // A program that opens a fresh VM for every task loads, and so compiles, the
 // same script files again and again. What a successful compile of a file
-// produced is kept here in the form writeclosure writes, keyed by the
-// file's source name, its bytes, and the constant table it was compiled
+// produced is kept here in the form writeclosure writes (its strings in a
+// list of their own, each once, with its hash), keyed by the file's source
+// name, its bytes, and the constant table it was compiled
 // against (a const or enum declared earlier changes what a name compiles
 // to). The consts and enums the file declares are kept in the order it
 // declared them and declared again on a hit, so the VM is left as compiling

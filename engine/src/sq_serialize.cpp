@@ -1,17 +1,45 @@
 // Writing compiled closures to a byte stream and reading them back.
 #include "sq_baselib.h"
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
+
+SQInteger append_to(SQUserPointer up, SQUserPointer src, SQInteger n) {
+    static_cast<std::string *>(up)->append(static_cast<const char *>(src), (size_t)n);
+    return n;
+}
 
 struct Writer {
     SQVM *v;
     SQWRITEFUNC w;
     SQUserPointer up;
+    // Kept form only: the list the strings go to, and their places in it.
+    std::string *strings;
+    std::unordered_map<const String *, int64_t> places;
+    Writer(SQVM *vm, SQWRITEFUNC wf, SQUserPointer u, std::string *list = nullptr)
+        : v(vm), w(wf), up(u), strings(list) {}
     void bytes(const void *p, size_t n) {
         if (w(up, const_cast<void *>(p), (SQInteger)n) != (SQInteger)n) v->raise("io error");
     }
     void i64(int64_t x) { bytes(&x, 8); }
+    void string(const String *s) {
+        if (!strings) {
+            i64(s->len);
+            bytes(s->data(), (size_t)s->len);
+            return;
+        }
+        // interned: equal strings are one object
+        const auto placed = places.emplace(s, (int64_t)places.size());
+        if (placed.second) {
+            const int64_t hash = (int64_t)s->hash, len = s->len;
+            strings->append(reinterpret_cast<const char *>(&hash), 8);
+            strings->append(reinterpret_cast<const char *>(&len), 8);
+            strings->append(s->data(), (size_t)len);
+        }
+        i64(placed.first->second);
+    }
     void value(const Value &x) {
         i64((int64_t)x.type);
         switch (x.type) {
@@ -19,10 +47,7 @@ struct Writer {
         case OT_INTEGER:
         case OT_BOOL: i64(x.i); break;
         case OT_FLOAT: bytes(&x.f, 4); break;
-        case OT_STRING:
-            i64(x.s->len);
-            bytes(x.s->data(), (size_t)x.s->len);
-            break;
+        case OT_STRING: string(x.s); break;
         default: v->raise("cannot serialize a %s", type_name(x.type));
         }
     }
@@ -86,6 +111,27 @@ struct MemorySource {
         if ((size_t)(end - p) < n) return false;
         out = v->makeString(p, (SQInteger)n);
         p += n;
+        return true;
+    }
+};
+
+// ...or a kept form: bytes in memory whose strings are places in a list,
+// each string of the list interned once, with the hash kept beside it.
+struct KeptSource : MemorySource {
+    std::vector<Value> strings;
+    KeptSource(SQVM *v, const std::string &code, const std::string &list)
+        : MemorySource{code.data(), code.data() + code.size()} {
+        for (const char *q = list.data(), *end = q + list.size(); q < end;) {
+            int64_t hash, len;
+            memcpy(&hash, q, 8);
+            memcpy(&len, q + 8, 8);
+            strings.emplace_back(v->shared->strings.intern(v->shared, q + 16, (size_t)len, (SQHash)hash), OT_STRING);
+            q += 16 + len;
+        }
+    }
+    bool string(SQVM *, size_t place, Value &out) {
+        if (place >= strings.size()) return false;
+        out = strings[place];
         return true;
     }
 };
@@ -182,8 +228,8 @@ template <class Source> struct Reader {
     }
 };
 
-template <class Source> void read_from(SQVM *v, Source src) {
-    Reader<Source> rd{v, src};
+template <class Source> void read_from(SQVM *v, Source &&src) {
+    Reader<Source> rd{v, std::move(src)};
     char magic[4];
     rd.bytes(magic, 4);
     if (memcmp(magic, "HSQB", 4) != 0) v->raise("invalid stream");
@@ -196,11 +242,19 @@ template <class Source> void read_from(SQVM *v, Source src) {
 } // namespace
 
 void write_closure(SQVM *v, Closure *c, SQWRITEFUNC w, SQUserPointer up) {
-    Writer wr{v, w, up};
+    Writer wr(v, w, up);
     wr.bytes("HSQB", 4);
     wr.proto(c->proto);
 }
 
 void read_closure(SQVM *v, SQREADFUNC r, SQUserPointer up) { read_from(v, CallbackSource{r, up}); }
 
-void read_closure_bytes(SQVM *v, const char *data, size_t size) { read_from(v, MemorySource{data, data + size}); }
+void write_closure_kept(SQVM *v, Closure *c, std::string &code, std::string &strings) {
+    Writer wr(v, append_to, &code, &strings);
+    wr.bytes("HSQB", 4);
+    wr.proto(c->proto);
+}
+
+void read_closure_kept(SQVM *v, const std::string &code, const std::string &strings) {
+    read_from(v, KeptSource(v, code, strings));
+}
