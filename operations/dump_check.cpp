@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 #include "operations/famicom_thread.h"
 
 namespace {
 
 constexpr int kHeaderSize = 16;
 
-QString hex8(uint32_t value) { return QString("%1").arg(value, 8, 16, QChar('0')).toUpper(); }
+QString hex8(uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+  return QString::fromLatin1(text, 8);
+}
 
 QString orDash(const std::string& text) { return text.empty() ? QString("-") : QString::fromStdString(text); }
 

@@ -144,8 +144,18 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
 
 // Scripts of one chip family share code in a file beside them, which they
 // load with dofile(mapper_dir + "name.nut"); mapper_dir ends in '/'.
+// An absolute script path always gives the same folder, so the last one is
+// kept for the next operation (working it out costs more than the rest of
+// setting up the globals).
 static void setMapperDir(HSQUIRRELVM v, const QString& scriptPath) {
-  const QByteArray dir = (QFileInfo(scriptPath).absolutePath() + "/").toLocal8Bit();
+  thread_local QString lastPath;
+  thread_local QByteArray lastDir;
+  if (scriptPath != lastPath || lastPath.isEmpty()) {
+    const QFileInfo script(scriptPath);
+    lastDir = (script.absolutePath() + "/").toLocal8Bit();
+    lastPath = script.isAbsolute() ? scriptPath : QString();
+  }
+  const QByteArray& dir = lastDir;
   sq_pushroottable(v);
   sq_pushstring(v, "mapper_dir", -1);
   sq_pushstring(v, dir.constData(), -1);
