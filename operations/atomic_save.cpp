@@ -44,15 +44,17 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
 namespace {
 
 // A symbolic link is followed to the file it names (to a depth where a loop
-// is assumed), so the link itself stays.
-std::string followLinks(std::string path) {
+// is assumed), so the link itself stays. `found` tells whether that file
+// exists, `status` what it is then (the last lstat of a name that is no link
+// is that file's status).
+std::string followLinks(std::string path, struct stat* status, bool* found) {
   constexpr int kLinkDepth = 16;
   for (int depth = 0; depth < kLinkDepth; ++depth) {
-    struct stat link;
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    *found = lstat(path.c_str(), status) == 0;
+    if (!*found || !S_ISLNK(status->st_mode)) return path;
     char target[4096];
     const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0) return path;
+    if (length <= 0) break;
     std::string named(target, static_cast<size_t>(length));
     if (named[0] != '/') {
       const size_t slash = path.rfind('/');
@@ -60,6 +62,8 @@ std::string followLinks(std::string path) {
     }
     path = named;
   }
+  // still a link: what it leads to, if anything
+  *found = stat(path.c_str(), status) == 0;
   return path;
 }
 
@@ -67,8 +71,9 @@ std::string followLinks(std::string path) {
 // writing with `mode` (the umask applies); -1 when none can be made.
 int createScratch(const std::string& target, mode_t mode, std::string* name) {
   static std::atomic<uint32_t> sequence{0};
+  static const uint32_t process = static_cast<uint32_t>(getpid());
   const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  const uint32_t seed = static_cast<uint32_t>(now ^ (now >> 32)) ^ (static_cast<uint32_t>(getpid()) << 16);
+  const uint32_t seed = static_cast<uint32_t>(now ^ (now >> 32)) ^ (process << 16);
   for (int attempt = 0; attempt < 64; ++attempt) {
     // Short, as QSaveFile's own names: the target's name may be near the
     // longest a folder takes.
@@ -85,9 +90,9 @@ int createScratch(const std::string& target, mode_t mode, std::string* name) {
 
 bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
   if (count < 0) return false;
-  const std::string target = followLinks(QFile::encodeName(path).toStdString());
   struct stat existing;
-  const bool exists = stat(target.c_str(), &existing) == 0;
+  bool exists = false;
+  const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
   if (exists && (S_ISDIR(existing.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
   // Until an existing target's permissions are copied, no one else may read
   // the new content.
