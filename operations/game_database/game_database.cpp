@@ -1,10 +1,10 @@
 #include "operations/game_database/game_database.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 uint32_t crc32(const uint8_t* bytes, size_t length) {
   if (bytes == nullptr) return 0;
-  return static_cast<uint32_t>(::crc32_z(0UL, bytes, length));
+  return libdeflate_crc32(0, bytes, length);
 }
 
 int findGameRecord(const uint8_t* bank, GameRecord* record) {
