@@ -67,8 +67,8 @@ bool read_descriptor(int fd, size_t expected, std::string &out) {
 bool settled(const timespec &changed) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    return changed.tv_sec + settleSeconds.load() < now.tv_sec ||
-           (changed.tv_sec + settleSeconds.load() == now.tv_sec && changed.tv_nsec <= now.tv_nsec);
+    const time_t by = changed.tv_sec + settleSeconds.load();
+    return by < now.tv_sec || (by == now.tv_sec && changed.tv_nsec <= now.tv_nsec);
 }
 
 #endif
@@ -100,7 +100,8 @@ bool read_source_file(const char *path, std::string &out) {
             bytesKept = 0;
         }
         Kept &k = kept[path];
-        bytesKept += out.size() - k.bytes.size();
+        bytesKept -= k.bytes.size();
+        bytesKept += out.size();
         k.status = status_of(st);
         k.bytes = out;
     }
