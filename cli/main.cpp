@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   // The worker runs the mapper scripts through the script host.
-  setScriptStep(runOperationScript);
+  installOperationScripts();
   CliRequest request;
   QString error;
   if (!parseCommandLine(application.arguments().mid(1), &request, &error)) {

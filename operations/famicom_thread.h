@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "operations/script_step.h"
 
 class CartridgeList;
 
@@ -56,6 +59,9 @@ class FamicomThread : public QThread {
   // transfer), and when the last one went out.
   int progressIntervalMs = kProgressIntervalMs;
   std::chrono::steady_clock::time_point progressShown{};
+  // What the script host made ready for this run's first script step; held
+  // only while run() runs, and released after the run's result is saved.
+  std::unique_ptr<PreparedScript> preparedScript;
 
  signals:
   void log(QString);

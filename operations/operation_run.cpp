@@ -60,6 +60,16 @@ void FamicomThread::run() {
     std::vector<uint8_t>().swap(dataBuffer);
   };
 
+  // The script host makes its engine ready before the reader is spoken to:
+  // that work then falls before the first command rather than between the
+  // reader's answer and the script's first command. What it made is released
+  // when the run ends, after the result has been saved.
+  struct Release {
+    std::unique_ptr<PreparedScript>& prepared;
+    ~Release() { prepared.reset(); }
+  } release{preparedScript};
+  if (const ScriptPreparation prepare = scriptPreparation()) preparedScript = prepare(this);
+
   if (!findDevice()) return fail(tr("Can not found Holvin."));
   emit log(tr("Reader in use: ") + readerPath());
 

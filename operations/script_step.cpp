@@ -4,10 +4,15 @@
 
 namespace {
 
-std::atomic<ScriptStep> installed{nullptr};
+std::atomic<ScriptStep> installedStep{nullptr};
+std::atomic<ScriptPreparation> installedPreparation{nullptr};
 
 }  // namespace
 
-void setScriptStep(ScriptStep step) { installed = step; }
+void setScriptStep(ScriptStep step) { installedStep = step; }
 
-ScriptStep scriptStep() { return installed; }
+ScriptStep scriptStep() { return installedStep; }
+
+void setScriptPreparation(ScriptPreparation preparation) { installedPreparation = preparation; }
+
+ScriptPreparation scriptPreparation() { return installedPreparation; }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <memory>
+
 #include "device/bus_commands.h"
 #include "operations/famicom_thread.h"
 #include "scripting/natives.h"
@@ -93,19 +95,76 @@ bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
   return result >= 0;
 }
 
+// An engine opened for one worker's operation, with that operation's natives
+// and the mapper script compiled; its top-level function waits on the stack
+// above the root table. Taken by the first step of the same operation and
+// script; closed when the worker lets it go.
+class EngineInAdvance final : public PreparedScript {
+ public:
+  EngineInAdvance(const FamicomThread* worker, HSQUIRRELVM v)
+      : v_(v), operation_(worker->operation), scriptPath_(worker->scriptPath) {}
+  ~EngineInAdvance() override { closeScriptEngine(v_); }
+  EngineInAdvance(const EngineInAdvance&) = delete;
+  EngineInAdvance& operator=(const EngineInAdvance&) = delete;
+
+  // The engine, once, for a worker whose request is still the one it was
+  // made for; else null.
+  HSQUIRRELVM takeFor(const FamicomThread* worker) {
+    if (taken_ || worker->operation != operation_ || worker->scriptPath != scriptPath_) return nullptr;
+    taken_ = true;
+    return v_;
+  }
+
+ private:
+  const HSQUIRRELVM v_;
+  const int operation_;
+  const QString scriptPath_;
+  bool taken_ = false;
+};
+
+bool validOperation(int operation) { return operation >= DumpRom && operation <= WriteRam; }
+
+// Sets the globals of the worker's request and runs the script's top-level
+// function, which `v` holds at the top of its stack (popped here), then the
+// operation's entry points.
+bool runCompiledScript(HSQUIRRELVM v, FamicomThread* worker);
+
 }  // namespace
+
+std::unique_ptr<PreparedScript> prepareOperationScript(FamicomThread* worker) {
+  if (!validOperation(worker->operation)) return nullptr;
+  HSQUIRRELVM v = openScriptEngine(worker);
+  registerOperationNatives(v, worker->operation);
+  // Quietly: a script that does not load is read again by the step, which
+  // reports it in its place in the run.
+  const QByteArray path = worker->scriptPath.toLocal8Bit();
+  if (SQ_FAILED(sqstd_loadfile(v, path.constData(), SQFalse))) {
+    closeScriptEngine(v);
+    return nullptr;
+  }
+  return std::make_unique<EngineInAdvance>(worker, v);
+}
 
 bool runOperationScript(FamicomThread* worker) {
   const int operation = worker->operation;
-  if (operation < DumpRom || operation > WriteRam) {
+  if (!validOperation(operation)) {
     emit worker->log(QObject::tr("Unknow operate!"));
     return false;
   }
+  // The engine made ready for this request stays open until the worker
+  // releases it, after the image is saved.
+  auto* ready = dynamic_cast<EngineInAdvance*>(worker->preparedScript.get());
+  if (HSQUIRRELVM v = ready ? ready->takeFor(worker) : nullptr) return runCompiledScript(v, worker);
   HSQUIRRELVM v = openScriptEngine(worker);
   registerOperationNatives(v, operation);
   const bool ok = runEntryPoints(v, worker);
   closeScriptEngine(v);
   return ok;
+}
+
+void installOperationScripts() {
+  setScriptStep(runOperationScript);
+  setScriptPreparation(prepareOperationScript);
 }
 
 void registerOperationNatives(HSQUIRRELVM v, int operation) {
@@ -176,9 +235,22 @@ static void setRamSize(HSQUIRRELVM v, const FamicomThread* worker) {
 
 bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
   const QByteArray path = worker->scriptPath.toLocal8Bit();
+  if (SQ_FAILED(sqstd_loadfile(v, path.constData(), SQTrue))) {
+    emit worker->log(QObject::tr("dump core script error\n"));
+    return false;
+  }
+  return runCompiledScript(v, worker);
+}
+
+namespace {
+
+bool runCompiledScript(HSQUIRRELVM v, FamicomThread* worker) {
   setMapperDir(v, worker->scriptPath);
   setRamSize(v, worker);
-  if (SQ_FAILED(sqstd_dofile(v, path.constData(), SQFalse, SQTrue))) {
+  sq_pushroottable(v);
+  const SQRESULT topLevel = sq_call(v, 1, SQFalse, SQTrue);
+  sq_pop(v, 1);
+  if (SQ_FAILED(topLevel)) {
     emit worker->log(QObject::tr("dump core script error\n"));
     return false;
   }
@@ -195,3 +267,5 @@ bool runEntryPoints(HSQUIRRELVM v, FamicomThread* worker) {
       return false;
   }
 }
+
+}  // namespace

@@ -6,11 +6,26 @@
 
 #include <squirrel.h>
 
+#include <memory>
+
+#include "operations/script_step.h"
+
 class FamicomThread;
 
-// Runs the script work of the worker's operation. True when the last data
-// entry point called succeeded; false on an unknown operation, a script that
-// cannot be loaded, a failed last data entry point or a cancelled erase wait.
+// Installs runOperationScript as the worker's script step and
+// prepareOperationScript as its preparation.
+void installOperationScripts();
+// Opens the engine for the worker's operation with its natives and compiles
+// worker->scriptPath, reporting nothing; null for an unknown operation or a
+// script that does not load. runOperationScript takes it for the same
+// operation and script once; it is closed when released.
+std::unique_ptr<PreparedScript> prepareOperationScript(FamicomThread* worker);
+
+// Runs the script work of the worker's operation, in the engine the worker
+// holds from prepareOperationScript or else in a fresh one. True when the
+// last data entry point called succeeded; false on an unknown operation, a
+// script that cannot be loaded, a failed last data entry point or a
+// cancelled erase wait.
 bool runOperationScript(FamicomThread* worker);
 // Registers the natives that `operation` offers, in their fixed order.
 void registerOperationNatives(HSQUIRRELVM v, int operation);

@@ -59,7 +59,7 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
   connect(writeRamButton, &QPushButton::clicked, this, &MainTab::push_write_ram);
 
 #ifdef HOLVIN_SCRIPT_HOST
-  setScriptStep(runOperationScript);
+  installOperationScripts();
 #endif
   famicomThread = new FamicomThread;
   connect(famicomThread, &FamicomThread::set_progress, this, &MainTab::setProgress);

@@ -158,7 +158,7 @@ std::vector<uint8_t> fileBytes(const QString& path) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  setScriptStep(runOperationScript);
+  installOperationScripts();
   const QStringList args = application.arguments();
   if (args.size() < 6) {
     std::fprintf(stderr, "usage: %s CLI REPLAY WORKDIR RUNS NAME=MOUNT:MAPPER:PRGK:CHRK ...\n", argv[0]);

@@ -14,7 +14,7 @@
 class RunRecorder {
  public:
   explicit RunRecorder(FamicomThread& worker) : worker_(worker) {
-    setScriptStep(runOperationScript);
+    installOperationScripts();
     QObject::connect(&worker, &FamicomThread::log, &worker, [this](const QString& line) { add("log:" + line); },
                      Qt::DirectConnection);
     QObject::connect(&worker, &FamicomThread::set_progress, &worker,

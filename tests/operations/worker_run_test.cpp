@@ -79,6 +79,8 @@ class WorkerRunTest : public QObject {
   void writeRamSendsTheFirstRamSizeBytes();
   void failedSaveLeavesTheExistingFile();
   void linesAreTranslatedInTheirContexts();
+  void scriptRunsAfterTheReaderAndFailsInPlace_data();
+  void scriptRunsAfterTheReaderAndFailsInPlace();
 };
 
 void WorkerRunTest::failureRows_data() {
@@ -374,6 +376,48 @@ void WorkerRunTest::linesAreTranslatedInTheirContexts() {
   // The dump check's lines are the worker's.
   QVERIFY(dumped.size() > 4);
   for (const QString& line : dumped.mid(4)) QVERIFY2(line.startsWith("[FamicomThread]"), qPrintable(line));
+}
+
+// The script is compiled before the reader is spoken to, but its top-level
+// code runs after the port is initialised, and a script that does not load
+// is reported once, after the reader's lines, with nothing read.
+void WorkerRunTest::scriptRunsAfterTheReaderAndFailsInPlace_data() {
+  QTest::addColumn<QByteArray>("script");
+  QTest::addColumn<bool>("result");
+  QTest::addColumn<QString>("marker");  // a line that must come once, after the version line
+  QTest::newRow("top-level code") << QByteArray("print(\"@top\");\n") + kDumpScript << true << "@top";
+  QTest::newRow("does not compile") << QByteArray("function cpu_dump(d, a, b) { cpu_read(d, ; }") << false
+                                    << "column";
+  QTest::newRow("top level throws") << QByteArray("print(\"@top\"); throw \"no board\";\n") + kDumpScript << false
+                                    << "@top";
+}
+
+void WorkerRunTest::scriptRunsAfterTheReaderAndFailsInPlace() {
+  QFETCH(QByteArray, script);
+  QFETCH(bool, result);
+  QFETCH(QString, marker);
+  StaticReader device;
+  device.attach();
+  FamicomThread worker;
+  request(worker, DumpRom, device.writeScript("dump.nut", script), device.path("out.nes"), 0x4000, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  const QStringList lines = RunRecorder::logLines(events);
+
+  QVERIFY2(lines.size() >= 3, qPrintable(lines.join(" | ")));
+  QCOMPARE(lines.mid(0, 2), (QStringList{"Reader in use: " + device.root(), "Current version is: NES_PCB02_FW302"}));
+  QCOMPARE(lines.filter(marker).size(), 1);
+  int markerAt = 0;
+  while (!lines[markerAt].contains(marker)) ++markerAt;
+  QVERIFY(markerAt >= 2);
+  QCOMPARE(events.last(), result ? QString("error:1") : QString("error:0"));
+  if (!result) {
+    QCOMPARE(lines.last(), QString("dump core script error\n"));
+    QVERIFY(lines.filter("Start dump").isEmpty());
+    QVERIFY(!QFile::exists(device.path("out.nes")));
+  } else {
+    QVERIFY(markerAt < lines.indexOf("Start dump PRG..."));
+  }
 }
 
 QTEST_GUILESS_MAIN(WorkerRunTest)
