@@ -15,7 +15,9 @@
 //     with the same arguments, so it holds every call the command makes
 //     (its identification read as well as the Dump's).
 // Medians and minimums with their ratios are printed (the minimum is the
-// run least disturbed by other load); nothing is judged here.
+// run least disturbed by other load), and for step 2 the median time of
+// each device call in the Dump and in the replay, and of what each does
+// outside its device calls; nothing is judged here.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,6 +55,20 @@ namespace {
 
 bool recording = false;
 std::vector<IoCall> recorded;
+// The duration of each device call of the run being timed, microseconds:
+// on a machine where a call answers later after a pause before it, this
+// shows which calls of the Dump pay for its own work.
+bool timingCalls = false;
+std::vector<double> callMicros;
+
+template <typename Call>
+int timed(Call call) {
+  if (!timingCalls) return call();
+  const auto start = std::chrono::steady_clock::now();
+  const int result = call();
+  callMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  return result;
+}
 
 }  // namespace
 
@@ -63,7 +80,7 @@ int __wrap__Z12readAtOffsetPKcPvjj(const char* path, void* buffer, uint32_t coun
     call.count = count;
     recorded.push_back(std::move(call));
   }
-  return __real_readAtOffset(path, buffer, count, offset);
+  return timed([&] { return __real_readAtOffset(path, buffer, count, offset); });
 }
 
 int __wrap__Z12writeNewFilePKcPKvj(const char* path, const void* buffer, uint32_t count) {
@@ -75,7 +92,7 @@ int __wrap__Z12writeNewFilePKcPKvj(const char* path, const void* buffer, uint32_
     call.bytes.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + count);
     recorded.push_back(std::move(call));
   }
-  return __real_writeNewFile(path, buffer, count);
+  return timed([&] { return __real_writeNewFile(path, buffer, count); });
 }
 
 namespace {
@@ -154,6 +171,43 @@ std::vector<uint8_t> fileBytes(const QString& path) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// Medians over the rounds, microseconds: each device call of the Dump
+// against the same call of the replay (the replay makes the Dump's calls in
+// the Dump's order), then the time each spends outside its device calls
+// (the Dump's own work and its save, the replay's loop and its save).
+void printCallTimes(const QString& name, const std::vector<double>& dumps,
+                    const std::vector<std::vector<double>>& dumpCalls, const std::vector<double>& raws,
+                    const std::vector<std::vector<double>>& rawCalls) {
+  const size_t calls = dumpCalls.empty() ? 0 : dumpCalls.front().size();
+  // Only the first calls are listed (a large image makes thousands).
+  const size_t listed = std::min<size_t>(calls, 12);
+  std::printf("%-6s calls  dump/replay us:", qPrintable(name));
+  for (size_t k = 0; k < listed; ++k) {
+    std::vector<double> dump;
+    std::vector<double> raw;
+    for (size_t round = 0; round < dumpCalls.size(); ++round) {
+      if (k < dumpCalls[round].size() && k < rawCalls[round].size()) {
+        dump.push_back(dumpCalls[round][k]);
+        raw.push_back(rawCalls[round][k]);
+      }
+    }
+    if (!dump.empty()) std::printf(" %zu:%.0f/%.0f", k, median(dump), median(raw));
+  }
+  std::printf("%s\n", listed < calls ? " ..." : "");
+  std::vector<double> dumpOutside;
+  std::vector<double> rawOutside;
+  for (size_t round = 0; round < dumps.size(); ++round) {
+    double inDump = 0;
+    double inRaw = 0;
+    for (double micros : dumpCalls[round]) inDump += micros;
+    for (double micros : rawCalls[round]) inRaw += micros;
+    dumpOutside.push_back(dumps[round] * 1000 - inDump);
+    rawOutside.push_back(raws[round] * 1000 - inRaw);
+  }
+  std::printf("%-6s outside device calls us: dump %.1f, replay %.1f\n", qPrintable(name), median(dumpOutside),
+              median(rawOutside));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,20 +263,28 @@ int main(int argc, char** argv) {
 
     std::vector<double> dumps;
     std::vector<double> raws;
+    std::vector<std::vector<double>> dumpCallTimes;
+    std::vector<std::vector<double>> rawCallTimes;
+    timingCalls = true;
     for (int round = 0; round < runs; ++round) {
       // Which goes first alternates, so neither gains from the other's
-      // warm caches or from the load of the moment.
+      // warm caches or from the load of the moment. Both go through the
+      // wrapped file functions, so both pay for the timing of each call.
       double dump = 0;
       double raw = 0;
       bool replayed = true;
       for (int turn = 0; turn < 2; ++turn) {
+        callMicros.clear();
         if ((turn + round) % 2 == 0) {
           dump = dumpInProcess(c, output);
+          dumpCallTimes.push_back(callMicros);
         } else {
           QElapsedTimer clock;
           clock.start();
-          replayed = replayRecording(recorded, __real_readAtOffset, __real_writeNewFile, image, rawOutput);
+          replayed = replayRecording(recorded, __wrap__Z12readAtOffsetPKcPvjj, __wrap__Z12writeNewFilePKcPKvj, image,
+                                     rawOutput);
           raw = clock.nsecsElapsed() / 1e6;
+          rawCallTimes.push_back(callMicros);
         }
       }
       if (dump < 0 || !replayed) {
@@ -232,6 +294,7 @@ int main(int argc, char** argv) {
       dumps.push_back(dump);
       raws.push_back(raw);
     }
+    timingCalls = false;
 
     const QStringList replayArguments = {recordingPath, output, work + "/" + c.name + ".replay.nes"};
     std::vector<double> cliRuns;
@@ -273,6 +336,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%-6s %-6s %12s %12s %7.3f   %12s %12s %7.3f\n", qPrintable(c.name), "paired", "", "",
                 median(dumpRatios), "", "", median(cliRatios));
+    printCallTimes(c.name, dumps, dumpCallTimes, raws, rawCallTimes);
     std::fflush(stdout);
   }
   return 0;
