@@ -385,8 +385,7 @@ SQInteger gc_collect(SQVM *v) {
     // code in progress, the shared state) are the roots: their reference
     // count exceeds the references found inside the set.
     SharedState *ss = v->shared;
-    static uint32_t epochCounter = 0;
-    uint32_t epoch = ++epochCounter;
+    const uint32_t epoch = ++ss->gcEpoch;
     std::vector<Obj *> all;
     for (Obj *o = ss->gchead; o; o = o->gcnext) {
         all.push_back(o);

@@ -15,6 +15,7 @@ struct SharedState {
     ObjectPool pool; // first: released last, after every object in it
     StringTable strings;
     Obj *gchead = nullptr; // chain of collectable objects
+    uint32_t gcEpoch = 0;  // the last cycle collection's mark (each engine counts its own)
     int64_t bytes = 0;
     int64_t bytesLimit = (int64_t)256 << 20;
     SQVM *mainvm = nullptr;
