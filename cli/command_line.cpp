@@ -217,7 +217,8 @@ bool parseCommandLine(const QStringList& arguments, CliRequest* request, QString
 
   const QStringList positional = parser.positionalArguments();
   const int wanted = subcommand->argument ? 1 : 0;
-  if (positional.size() != wanted) {
+  // An empty name ("" from a script's unset variable) names no file.
+  if (positional.size() != wanted || (wanted && positional.first().isEmpty())) {
     *error = wanted ? QStringLiteral("%1 needs one %2").arg(first, QLatin1String(subcommand->argument))
                     : QStringLiteral("%1 takes no file argument").arg(first);
     return false;

@@ -109,6 +109,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithTheReason) {
       {{"copy"}, "unknown subcommand"},
       {{"dump"}, "needs one FILE.nes"},
       {{"dump", "a.nes", "b.nes"}, "needs one FILE.nes"},
+      {{"dump", ""}, "needs one FILE.nes"},
       {{"info", "x.nes"}, "takes no file"},
       {{"info", "--prg", "32K"}, "Unknown option"},
       {{"scripts", "--reader", "/x"}, "Unknown option"},
