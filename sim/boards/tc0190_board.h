@@ -1,6 +1,7 @@
 #pragma once
 
-// Taito TC0190 (mapper 33). Registers decoded by address & $A003:
+// Taito TC0190 (mapper 33). Registers at $8000-$BFFF, decoded by address &
+// $A003 (writes at $C000-$FFFF reach none):
 //  $8000  bits 0-5 the 8 KiB PRG bank at $8000 (bit 6 mirroring)
 //  $8001  bits 0-5 the PRG bank at $A000; $C000 and $E000 hold the last two
 //  $8002  the 2 KiB CHR bank at PPU $0000 (counted in 2 KiB)
