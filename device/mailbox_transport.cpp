@@ -1,9 +1,11 @@
 #include "device/mailbox_transport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "device/device_fault.h"
 #include "device/drive_access.h"
 
 std::string deviceRoot;
@@ -25,12 +27,18 @@ DriveRootSource rootSource;
 // out the asked part; longer ones go straight into the caller's buffer.
 int readThroughBounce(const char* fileName, uint32_t offset, void* buffer, uint32_t count) {
   const std::string path = drivePath(deviceRoot, fileName);
-  if (count >= static_cast<uint32_t>(kBounceSize))
-    return readAtOffset(path.c_str(), buffer, count, offset);
-  const int got = readAtOffset(path.c_str(), bounceBuffer, kBounceSize, offset);
-  // The copy is made even after a failed read; callers check the count.
-  std::memcpy(buffer, bounceBuffer, count);
-  return got >= static_cast<int>(count) ? static_cast<int>(count) : got;
+  errno = 0;
+  int got = 0;
+  if (count >= static_cast<uint32_t>(kBounceSize)) {
+    got = readAtOffset(path.c_str(), buffer, count, offset);
+  } else {
+    got = readAtOffset(path.c_str(), bounceBuffer, kBounceSize, offset);
+    // The copy is made even after a failed read; callers check the count.
+    std::memcpy(buffer, bounceBuffer, count);
+    if (got > static_cast<int>(count)) got = static_cast<int>(count);
+  }
+  if (got < 0 || static_cast<uint32_t>(got) < count) noteDeviceFault({fileName, false, count, got, errno});
+  return got;
 }
 
 }  // namespace
@@ -61,7 +69,10 @@ int sendCommand(uint8_t* batch, int length) {
     sector[kSectorSize - 1] = static_cast<uint8_t>(crc & 0xFF);
   }
   const std::string path = drivePath(deviceRoot, kCommandFile);
-  return writeNewFile(path.c_str(), batch, static_cast<uint32_t>(length));
+  errno = 0;
+  const int written = writeNewFile(path.c_str(), batch, static_cast<uint32_t>(length));
+  if (written < length) noteDeviceFault({kCommandFile, true, static_cast<uint32_t>(length), written, errno});
+  return written;
 }
 
 int readDeviceData(uint32_t offset, void* buffer, uint32_t count) {

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "device/bus_commands.h"
+#include "device/device_fault.h"
+#include "device/drive_access.h"
 #include "device/mailbox_transport.h"
 #include "device/service_commands.h"
 #include "operations/atomic_save.h"
@@ -38,6 +40,25 @@ QString readerPath() {
   return QDir::toNativeSeparators(QString::fromLocal8Bit(deviceRoot.c_str()));
 }
 
+// The first exchange with the reader that went wrong in this run, as the
+// cause of the run's failure; empty when every exchange went through.
+QString deviceFaultLine() {
+  const DeviceFault fault = firstDeviceFault();
+  if (!fault.file) return QString();
+  const QString file = QDir::toNativeSeparators(QString::fromLocal8Bit(drivePath(deviceRoot, fault.file).c_str()));
+  QString what;
+  if (fault.systemError != 0) {
+    what = (fault.writing ? FamicomThread::tr("writing %1 failed (%2)") : FamicomThread::tr("reading %1 failed (%2)"))
+               .arg(file, qt_error_string(fault.systemError));
+  } else if (fault.writing) {
+    what = FamicomThread::tr("only %1 of %2 bytes could be written to %3").arg(fault.delivered).arg(fault.asked).arg(file);
+  } else {
+    what = FamicomThread::tr("reading %1 delivered %2 of %3 bytes").arg(file).arg(fault.delivered).arg(fault.asked);
+  }
+  return FamicomThread::tr("The reader stopped answering: %1. Check that it is still connected, then try again.")
+      .arg(what);
+}
+
 }  // namespace
 
 void FamicomThread::run() {
@@ -46,9 +67,12 @@ void FamicomThread::run() {
   ppuDone = 0;
   progressShown = {};
 
-  // Every failure: its line (if any), the full bar, one error(0), and the
-  // buffer released.
+  // Every failure: the reader named when an exchange with it went wrong,
+  // its line (if any), the full bar, one error(0), and the buffer released.
+  clearDeviceFault();
   auto fail = [this](const QString& line) {
+    const QString cause = deviceFaultLine();
+    if (!cause.isEmpty()) emit log(cause);
     if (!line.isEmpty()) emit log(line);
     emit set_progress(1, 1);
     emit error(0);
@@ -214,7 +238,7 @@ void FamicomThread::run() {
   // asked, or an entry point that failed half-way, would otherwise leave a
   // zero-filled tail in a file that looks like a good dump.
   if (operation == DumpRom && (cpuDone < prgSize || ppuDone < chrSize)) {
-    return fail(tr("Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved."));
+    return fail(tr("Dump incomplete: fewer bytes were read than the sizes ask for. Nothing was saved."));
   }
 
   if (operation == DumpRom) {

@@ -104,7 +104,7 @@ std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vect
 bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
   const QString incomplete = QCoreApplication::translate(
       "FamicomThread",
-      "Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
+      "Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
   RamImage first = readOnce(worker);
   if (!first.complete) {
     *failure = incomplete;

@@ -306,6 +306,50 @@ TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
   EXPECT_TRUE(wrong.out.contains("not for mapper 4"));
 }
 
+// A reader that stops answering part-way (its counts of batches and reads
+// are the virtual reader's fault options) is named as the cause, before
+// whatever the run's own failure line makes of the missing bytes, and the
+// file already at the output path is left as it was.
+TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
+  const QByteArray before("an earlier dump");
+  const QString cause = "The reader stopped answering: ";
+  const struct {
+    int mapper;
+    QStringList fault;
+    QString verb;       // before the reader's path
+    QString what;       // after it
+    QString thenLine;   // the run's own line after it; empty: the cause is the last line
+  } cases[] = {
+      // The port's initialisation is the run's first batch.
+      {0, {"--fail-writes-after=1"}, "writing ", "/CMD.CMD failed (", "Initialize device error."},
+      // A bank switch that does not arrive ends the script's entry point.
+      {4, {"--fail-writes-after=3"}, "writing ", "/CMD.CMD failed (", ""},
+      {0, {"--fail-reads-after=4"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete: fewer bytes were read than the sizes ask for."},
+      {0, {"--short-reads-after=4"}, "reading ", "/DUMP.ROM delivered 6144 of 8192 bytes.",
+       "Dump incomplete: fewer bytes were read than the sizes ask for."},
+      {0, {"--vanish-after=6"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault.join(' ').toStdString());
+    if (!mount(syntheticImage(c.mapper, 32768, 8192, false, false, 9), c.fault)) return;
+    const QString out = file("game.nes");
+    ASSERT_TRUE(writeAll(out, before));
+    const CliRun run = cli({"dump", "-m", QString::number(c.mapper), "--prg", "32K", "--chr", "8K", out});
+    EXPECT_EQ(run.exitCode, 1) << shown(run);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList named = lines.filter(cause);
+    ASSERT_EQ(named.size(), 1) << shown(run);
+    const int at = lines.indexOf(named.first());
+    EXPECT_TRUE(lines[at].startsWith(cause + c.verb + QString::fromStdString(reader_.mountPoint()) + c.what)) << shown(run);
+    EXPECT_TRUE(lines[at].endsWith(". Check that it is still connected, then try again.")) << shown(run);
+    const QString next = lines.value(at + 1);
+    if (c.thenLine.isEmpty()) EXPECT_EQ(next, ">Operation failure.") << shown(run);
+    else EXPECT_TRUE(next.startsWith(c.thenLine)) << shown(run);
+    EXPECT_EQ(readAll(out), before);
+    reader_.unmount();
+  }
+}
+
 // Reads the process's standard output and error until `text` shows in the
 // one asked for; false when the process ends first.
 bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& text, bool inError) {

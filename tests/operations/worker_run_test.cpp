@@ -262,7 +262,7 @@ void WorkerRunTest::incompleteReadsSaveNothing_data() {
   QTest::addColumn<int>("ram");
   QTest::addColumn<QString>("line");
   const QString dumpLine =
-      "Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.";
+      "Dump incomplete: fewer bytes were read than the sizes ask for. Nothing was saved.";
   QTest::newRow("PRG read half") << int(DumpRom)
                                  << QByteArray("function cpu_dump(d, s, a) { cpu_read(d, 0x8000, s / 2); }\n")
                                  << 0x8000 << 0 << 0 << dumpLine;
@@ -278,7 +278,7 @@ void WorkerRunTest::incompleteReadsSaveNothing_data() {
                                  << 0x8000 << 0x2000 << 0 << dumpLine;
   QTest::newRow("RAM smaller than the size set")
       << int(ReadRam) << kRamScript << 0x8000 << 0 << 0x4000
-      << QString("Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.");
+      << QString("Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
 }
 
 void WorkerRunTest::incompleteReadsSaveNothing() {

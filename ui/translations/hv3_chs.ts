@@ -40,12 +40,32 @@
         <translation>保存文件错误。</translation>
     </message>
     <message>
-        <source>Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.</source>
-        <translation>读取不完整：卡带送回的字节数少于所设定的容量。未保存任何文件。</translation>
+        <source>Dump incomplete: fewer bytes were read than the sizes ask for. Nothing was saved.</source>
+        <translation>读取不完整：读到的字节数少于所设定的容量。未保存任何文件。</translation>
     </message>
     <message>
-        <source>Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.</source>
-        <translation>读取不完整：卡带送回的字节数少于所设定的RAM容量。未保存任何文件。</translation>
+        <source>Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.</source>
+        <translation>读取不完整：读到的字节数少于所设定的RAM容量。未保存任何文件。</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering: %1. Check that it is still connected, then try again.</source>
+        <translation>读卡器没有回应：%1。请检查它是否仍然连接，然后重试。</translation>
+    </message>
+    <message>
+        <source>writing %1 failed (%2)</source>
+        <translation>写入 %1 失败（%2）</translation>
+    </message>
+    <message>
+        <source>reading %1 failed (%2)</source>
+        <translation>读取 %1 失败（%2）</translation>
+    </message>
+    <message>
+        <source>only %1 of %2 bytes could be written to %3</source>
+        <translation>%3 只写入了 %2 字节中的 %1 字节</translation>
+    </message>
+    <message>
+        <source>reading %1 delivered %2 of %3 bytes</source>
+        <translation>读取 %1 只得到 %3 字节中的 %2 字节</translation>
     </message>
     <message>
         <source>Start dump PRG...</source>

@@ -40,12 +40,32 @@
         <translation>ファイルの保存エラーです。</translation>
     </message>
     <message>
-        <source>Dump incomplete: the cartridge delivered fewer bytes than the sizes ask for. Nothing was saved.</source>
-        <translation>ダンプが不完全です：カートリッジから届いたバイト数が設定したサイズより少ないため、何も保存しませんでした。</translation>
+        <source>Dump incomplete: fewer bytes were read than the sizes ask for. Nothing was saved.</source>
+        <translation>ダンプが不完全です：読み出せたバイト数が設定したサイズより少ないため、何も保存しませんでした。</translation>
     </message>
     <message>
-        <source>Read incomplete: the cartridge delivered fewer bytes than the RAM size asks for. Nothing was saved.</source>
-        <translation>読み込みが不完全です：カートリッジから届いたバイト数が設定したRAMサイズより少ないため、何も保存しませんでした。</translation>
+        <source>Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.</source>
+        <translation>読み込みが不完全です：読み出せたバイト数が設定したRAMサイズより少ないため、何も保存しませんでした。</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering: %1. Check that it is still connected, then try again.</source>
+        <translation>リーダーが応答しなくなりました：%1。接続を確認してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>writing %1 failed (%2)</source>
+        <translation>%1 への書き込みに失敗しました（%2）</translation>
+    </message>
+    <message>
+        <source>reading %1 failed (%2)</source>
+        <translation>%1 の読み出しに失敗しました（%2）</translation>
+    </message>
+    <message>
+        <source>only %1 of %2 bytes could be written to %3</source>
+        <translation>%3 には %2 バイト中 %1 バイトしか書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>reading %1 delivered %2 of %3 bytes</source>
+        <translation>%1 の読み出しで %3 バイト中 %2 バイトしか届きませんでした</translation>
     </message>
     <message>
         <source>Start dump PRG...</source>
