@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -14,6 +16,11 @@
 #include "scripting/operation_script.h"
 
 int main(int argc, char** argv) {
+  // A reader of the output that goes away (`holvin-cli dump ... | head -1`)
+  // must not end a run half-way: a dump would go unsaved, a RAM write or a
+  // flash would stop part-way. Writes to it fail instead; the run goes on
+  // and its exit code tells how it ended.
+  std::signal(SIGPIPE, SIG_IGN);
   QCoreApplication application(argc, argv);
   // The worker runs the mapper scripts through the script host.
   installOperationScripts();

@@ -13,6 +13,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <vector>
 
@@ -343,11 +348,81 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
     EXPECT_TRUE(lines[at].startsWith(cause + c.verb + QString::fromStdString(reader_.mountPoint()) + c.what)) << shown(run);
     EXPECT_TRUE(lines[at].endsWith(". Check that it is still connected, then try again.")) << shown(run);
     const QString next = lines.value(at + 1);
-    if (c.thenLine.isEmpty()) EXPECT_EQ(next, ">Operation failure.") << shown(run);
-    else EXPECT_TRUE(next.startsWith(c.thenLine)) << shown(run);
+    if (c.thenLine.isEmpty()) {
+      EXPECT_EQ(next, ">Operation failure.") << shown(run);
+    } else {
+      EXPECT_TRUE(next.startsWith(c.thenLine)) << shown(run);
+    }
     EXPECT_EQ(readAll(out), before);
     reader_.unmount();
   }
+}
+
+// Runs holvin-cli with its standard output and error on a pipe that nobody
+// reads any more, with SIGPIPE at its default as a shell leaves it. The
+// wait status, or -1 when it could not be started.
+int runIntoAClosedPipe(const QStringList& arguments) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  close(ends[0]);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&files, ends[1], STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::vector<QByteArray> words{QByteArray(HOLVIN_CLI_EXECUTABLE)};
+  for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, HOLVIN_CLI_EXECUTABLE, &files, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[1]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// Output that nobody reads (`holvin-cli dump ... | head -1` after head has
+// gone) does not end the run: the dump is saved, the RAM written.
+TEST_F(CliReaderTest, OutputNobodyReadsDoesNotCutARunShort) {
+  const QByteArray image = syntheticImage(4, 131072, 131072, false, true, 12);
+  const QByteArray save = syntheticSave(8192, 3);
+  ASSERT_TRUE(writeAll(file("new.sav"), save));
+  if (!mount(image)) return;
+  const QString reader = QString::fromStdString(reader_.mountPoint());
+  const struct {
+    QStringList arguments;
+    QString written;  // the file the run saves; empty for write-ram
+  } cases[] = {
+      {{"dump", "--reader", reader, "-m", "4", "--prg", "128K", "--chr", "128K", file("text.nes")}, file("text.nes")},
+      {{"dump", "--json", "--reader", reader, "-m", "4", "--prg", "128K", "--chr", "128K", file("json.nes")},
+       file("json.nes")},
+      {{"write-ram", "--reader", reader, "-m", "4", "--ram", "8K", file("new.sav")}, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const int status = runIntoAClosedPipe(c.arguments);
+    ASSERT_NE(status, -1);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!c.written.isEmpty()) {
+      EXPECT_TRUE(readAll(c.written).mid(16) == image.mid(16));
+    }
+  }
+  const CliRun back = cli({"read-ram", "-m", "4", "--ram", "8K", file("back.sav")});
+  EXPECT_EQ(back.exitCode, 0) << shown(back);
+  EXPECT_TRUE(readAll(file("back.sav")) == save) << "the RAM write did not finish";
 }
 
 // Reads the process's standard output and error until `text` shows in the
