@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "cli/worker_run.h"
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
+#include "operations/atomic_save.h"
 #include "operations/cartridge_identification.h"
 #include "operations/cartridge_list/dump_verifier.h"
 #include "operations/famicom_thread.h"
@@ -195,16 +195,6 @@ QByteArray readWhole(const QString& path) {
   return file.readAll();
 }
 
-bool saveAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
 // A dump with several passes or a NES 2.0 header: every pass goes into a
 // file of its own beside the target; the target is written only when every
 // pass gave the same bytes.
@@ -254,7 +244,10 @@ WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, 
   if (request.nes2 && first.size() >= kHeaderSize)
     writeNes2Header(reinterpret_cast<uint8_t*>(first.data()), settings.prgSize, settings.chrSize, settings.mapper,
                     settings.mirroring, std::max(settings.ramSize, 0));
-  if (!saveAtomically(request.file, first)) {
+  int saveError = 0;
+  if (!saveAtomically(request.file, reinterpret_cast<const uint8_t*>(first.constData()), first.size(), &saveError)) {
+    const QString reason = saveFailureLine(request.file, saveError);
+    if (!reason.isEmpty()) report.log(reason);
     outcome = {false, QCoreApplication::translate("FamicomThread", "Save file error.")};
     report.log(outcome.lastLine);
   }

@@ -1,5 +1,8 @@
 #include "operations/atomic_save.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #ifdef _WIN32
 
 #include <QSaveFile>
@@ -7,7 +10,8 @@
 // The writes are unbuffered so that a short write (a full disk, a file size
 // limit) is seen here; a buffered QSaveFile can report such a write as done
 // and still commit the short file.
-bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
+bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* systemError) {
+  if (systemError) *systemError = 0;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   qint64 done = 0;
@@ -88,30 +92,56 @@ int createScratch(const std::string& target, mode_t mode, std::string* name) {
 
 }  // namespace
 
-bool saveAtomically(const QString& path, const uint8_t* bytes, int count) {
+bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* systemError) {
+  int error = 0;
+  // The error code of the step that failed, taken before anything else can
+  // change it.
+  const auto failed = [&error] {
+    error = errno;
+    return false;
+  };
+  if (systemError) *systemError = 0;
   if (count < 0) return false;
   struct stat existing;
   bool exists = false;
   const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
-  if (exists && (S_ISDIR(existing.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    if (systemError) *systemError = EISDIR;
+    return false;
+  }
+  if (exists && access(target.c_str(), W_OK) != 0) {
+    if (systemError) *systemError = errno;
+    return false;
+  }
   // Until an existing target's permissions are copied, no one else may read
   // the new content.
   std::string scratch;
   const int fd = createScratch(target, exists ? 0600 : 0666, &scratch);
-  if (fd < 0) return false;
-  bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0;
+  if (fd < 0) {
+    if (systemError) *systemError = errno;
+    return false;
+  }
+  bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0 || failed();
   int done = 0;
   while (ok && done < count) {
     const ssize_t written = write(fd, bytes + done, static_cast<size_t>(count - done));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) ok = false;
+    if (written < 0) ok = failed();
+    else if (written == 0) ok = false;
     else done += static_cast<int>(written);
   }
-  ok = ok && fdatasync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(scratch.c_str(), target.c_str()) == 0;
+  ok = ok && (fdatasync(fd) == 0 || failed());
+  if (close(fd) != 0 && ok) ok = failed();
+  ok = ok && (std::rename(scratch.c_str(), target.c_str()) == 0 || failed());
   if (!ok) unlink(scratch.c_str());
+  if (!ok && systemError) *systemError = error;
   return ok;
 }
 
 #endif
+
+QString saveFailureLine(const QString& path, int systemError) {
+  if (systemError == 0) return QString();
+  return QCoreApplication::translate("FamicomThread", "Cannot save %1: %2.")
+      .arg(QDir::toNativeSeparators(path), qt_error_string(systemError));
+}

@@ -78,6 +78,11 @@ void FamicomThread::run() {
     emit error(0);
     std::vector<uint8_t>().swap(dataBuffer);
   };
+  // Why a save failed, as far as the system says, before "Save file error.".
+  auto emitSaveFailure = [this](int systemError) {
+    const QString reason = saveFailureLine(filePath, systemError);
+    if (!reason.isEmpty()) emit log(reason);
+  };
   auto succeed = [this]() {
     emit set_progress(1, 1);
     emit error(1);
@@ -217,7 +222,11 @@ void FamicomThread::run() {
     QString failure;
     if (!readRamChecked(this, &ram, &failure)) return fail(failure);
     dataSize -= kHeaderSize;
-    if (!saveAtomically(filePath, ram.data(), dataSize)) return fail(tr("Save file error."));
+    int saveError = 0;
+    if (!saveAtomically(filePath, ram.data(), dataSize, &saveError)) {
+      emitSaveFailure(saveError);
+      return fail(tr("Save file error."));
+    }
     return succeed();
   }
   if (operation == WriteRam) {
@@ -248,7 +257,11 @@ void FamicomThread::run() {
     headerFacts(this, verdict, &headerMirroring, &battery);
     writeInesHeader(dataBuffer.data(), prgSize, chrSize, mapperNumber, headerMirroring);
     if (battery) markInesBattery(dataBuffer.data());
-    if (!saveAtomically(filePath, dataBuffer.data(), dataSize)) return fail(tr("Save file error."));
+    int saveError = 0;
+    if (!saveAtomically(filePath, dataBuffer.data(), dataSize, &saveError)) {
+      emitSaveFailure(saveError);
+      return fail(tr("Save file error."));
+    }
   }
   succeed();
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -32,8 +33,8 @@ mode_t modeOf(const QString& path) {
   return info.st_mode & 07777;
 }
 
-bool save(const QString& path, const QByteArray& bytes) {
-  return saveAtomically(path, reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size());
+bool save(const QString& path, const QByteArray& bytes, int* systemError = nullptr) {
+  return saveAtomically(path, reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size(), systemError);
 }
 
 class AtomicSave : public ::testing::Test {
@@ -73,13 +74,17 @@ TEST_F(AtomicSave, ReplacesTheContentKeepingPermissionsAndLinks) {
   EXPECT_EQ(names(), (QStringList{"link.nes", "new.nes", "old.nes"}));
 }
 
+// Each failure also says why, as the system does.
 TEST_F(AtomicSave, AFailedSaveLeavesTheOldFileAndNoScratch) {
   const QByteArray old(64, '\x01');
   ASSERT_TRUE(writeFile(file("game.sav"), old));
   // Missing folder, a folder as the target.
-  EXPECT_FALSE(save(file("missing/game.sav"), old));
+  int error = 0;
+  EXPECT_FALSE(save(file("missing/game.sav"), old, &error));
+  EXPECT_EQ(error, ENOENT);
   ASSERT_TRUE(QDir(folder_.path()).mkdir("folder"));
-  EXPECT_FALSE(save(file("folder"), old));
+  EXPECT_FALSE(save(file("folder"), old, &error));
+  EXPECT_EQ(error, EISDIR);
 
   // A write cut short by the file size limit.
   rlimit saved{};
@@ -88,16 +93,20 @@ TEST_F(AtomicSave, AFailedSaveLeavesTheOldFileAndNoScratch) {
   rlimit limited = saved;
   limited.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool cut = save(file("game.sav"), QByteArray(4096, '\x02'));
+  const bool cut = save(file("game.sav"), QByteArray(4096, '\x02'), &error);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(cut);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(saveFailureLine(file("game.sav"), error),
+            QString("Cannot save %1: %2.").arg(QDir::toNativeSeparators(file("game.sav")), qt_error_string(EFBIG)));
   EXPECT_EQ(contentOf(file("game.sav")), old);
 
   // A file the user may not write is refused (root may write any).
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(QFile::encodeName(file("game.sav")).constData(), 0444), 0);
-    EXPECT_FALSE(save(file("game.sav"), QByteArray(8, '\x03')));
+    EXPECT_FALSE(save(file("game.sav"), QByteArray(8, '\x03'), &error));
+    EXPECT_EQ(error, EACCES);
     EXPECT_EQ(contentOf(file("game.sav")), old);
   }
   EXPECT_EQ(names(), (QStringList{"folder", "game.sav"}));

@@ -10,7 +10,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "operations/famicom_thread.h"
 #include "tests/operations/run_recorder.h"
@@ -344,9 +346,12 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  for (const QStringList& events : {dumpEvents, ramEvents}) {
-    QVERIFY2(events.mid(events.size() - 3) == (QStringList{"log:Save file error.", "progress:1/1", "error:0"}),
-             qPrintable(events.join(" | ")));
+  // The system's reason, then the run's line.
+  const QString tooLarge = qt_error_string(EFBIG);
+  for (const auto& [events, name] : {std::pair{dumpEvents, "out.nes"}, std::pair{ramEvents, "out.sav"}}) {
+    const QStringList expected{"log:Cannot save " + QDir::toNativeSeparators(device.path(name)) + ": " + tooLarge + ".",
+                               "log:Save file error.", "progress:1/1", "error:0"};
+    QVERIFY2(events.mid(events.size() - 4) == expected, qPrintable(events.join(" | ")));
   }
   QCOMPARE(readAll(device.path("out.nes")), old);
   QCOMPARE(readAll(device.path("out.sav")), old);

@@ -68,6 +68,14 @@
         <translation>%1 の読み出しで %3 バイト中 %2 バイトしか届きませんでした</translation>
     </message>
     <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 を保存できません：%2。</translation>
+    </message>
+    <message>
+        <source>%1 KiB of PRG and %2 KiB of CHR is more than an iNES or NES 2.0 header can describe (at most %3 KiB of PRG and %4 KiB of CHR). Nothing was read.</source>
+        <translation>PRG %1 KiB と CHR %2 KiB は iNES や NES 2.0 ヘッダーで表せる大きさを超えています（PRG は最大 %3 KiB、CHR は最大 %4 KiB）。何も読み出していません。</translation>
+    </message>
+    <message>
         <source>Start dump PRG...</source>
         <translation>PRG の読み出しを開始します...</translation>
     </message>
