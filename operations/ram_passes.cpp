@@ -153,7 +153,10 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
     return false;
   }
   const QString keptPath = keptSavePath(worker->filePath);
-  if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()))) {
+  int saveError = 0;
+  if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()), &saveError)) {
+    const QString reason = saveFailureLine(keptPath, saveError);
+    if (!reason.isEmpty()) emit worker->log(reason);
     *failure = QCoreApplication::translate("FamicomThread",
                                            "Could not keep the cartridge's current save in %1, so nothing was written.")
                    .arg(QDir::toNativeSeparators(keptPath));

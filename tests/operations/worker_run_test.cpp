@@ -323,9 +323,11 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
   const QByteArray old = "an earlier dump that must survive";
   writeFile(device.path("out.nes"), old);
   writeFile(device.path("out.sav"), old);
+  writeFile(device.path("in.sav"), QByteArray(0x2000, '\x77'));
 
   // Files may not grow past 4 KiB for the time of the runs, so writing the
-  // output fails part way.
+  // output (or, for Write RAM, the cartridge's save kept beside the file)
+  // fails part way.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -335,6 +337,7 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
 
   QStringList dumpEvents;
   QStringList ramEvents;
+  QStringList writeEvents;
   {
     FamicomThread worker;
     request(worker, DumpRom, device.writeScript("dump.nut", kDumpScript), device.path("out.nes"), 0x8000, 0x2000, 0);
@@ -342,6 +345,8 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
     dumpEvents = RunRecorder::withoutTransferProgress(recorder.run());
     request(worker, ReadRam, device.writeScript("ram.nut", kRamScript), device.path("out.sav"), 0x8000, 0, 0x2000);
     ramEvents = RunRecorder::withoutTransferProgress(recorder.run());
+    request(worker, WriteRam, device.path("ram.nut"), device.path("in.sav"), 0x8000, 0, 0x2000);
+    writeEvents = RunRecorder::withoutTransferProgress(recorder.run());
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
@@ -353,11 +358,17 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
                                "log:Save file error.", "progress:1/1", "error:0"};
     QVERIFY2(events.mid(events.size() - 4) == expected, qPrintable(events.join(" | ")));
   }
+  const QString kept = QDir::toNativeSeparators(device.path("in-cartridge-"));
+  const QRegularExpression keptFailure("^log:Cannot save " + QRegularExpression::escape(kept) + "[0-9-]+\\.sav: " +
+                                       QRegularExpression::escape(tooLarge) + "\\.$");
+  QVERIFY2(writeEvents.size() >= 4 && keptFailure.match(writeEvents[writeEvents.size() - 4]).hasMatch() &&
+               writeEvents[writeEvents.size() - 3].startsWith("log:Could not keep the cartridge's current save in " + kept),
+           qPrintable(writeEvents.join(" | ")));
   QCOMPARE(readAll(device.path("out.nes")), old);
   QCOMPARE(readAll(device.path("out.sav")), old);
   QStringList left = QDir(device.path("")).entryList(QDir::Files);
   left.sort();
-  QCOMPARE(left, (QStringList{"dump.nut", "out.nes", "out.sav", "ram.nut"}));
+  QCOMPARE(left, (QStringList{"dump.nut", "in.sav", "out.nes", "out.sav", "ram.nut"}));
 }
 
 void WorkerRunTest::linesAreTranslatedInTheirContexts() {
