@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "device/mailbox_transport.h"
+#include "device/reader_lock.h"
 #include "device/service_commands.h"
 #include "firmware/firmware_image.h"
 #include "firmware/update_thread.h"
@@ -54,6 +55,12 @@ void UpdateThread::run() {
 
   if (!findDevice()) return finish(false, tr("Can not found Holvin."));
   emit log(tr("Reader in use: ") + readerPath());
+  // Held to the end of the update: no other process may command the reader
+  // while its firmware is rewritten.
+  const ReaderLock readerLock(deviceRoot);
+  if (!readerLock.held()) {
+    return finish(false, tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended."));
+  }
 
   uint8_t version[kRecordSize] = {};
   if (!readFirmwareVersion(version, kRecordSize)) return finish(false, readError);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <vector>
 
+#include "device/mailbox_transport.h"
+#include "device/reader_lock.h"
+
 // The texts are the cartridge page's, in its translation context, so that
 // the window and the command line say the same.
 
@@ -11,6 +14,11 @@ CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAd
   std::vector<uint8_t> bank(kVectorBankSize, 0);
   if (!calls.findDevice()) {
     result.step = IdentificationStep::NoReader;
+    return result;
+  }
+  const ReaderLock lock(deviceRoot);
+  if (!lock.held()) {
+    result.step = IdentificationStep::ReaderBusy;
     return result;
   }
   if (!calls.initCartridgePort(oldAdapter)) {
@@ -36,6 +44,10 @@ QString identificationFailureLine(IdentificationStep step) {
   switch (step) {
     case IdentificationStep::NoReader:
       return QCoreApplication::translate("MainTab", "Can not found Holvin.");
+    case IdentificationStep::ReaderBusy:
+      return QCoreApplication::translate(
+          "MainTab",
+          "The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.");
     case IdentificationStep::PortFailed:
       return QCoreApplication::translate("MainTab", "Initialize device error.");
     case IdentificationStep::ReadFailed:

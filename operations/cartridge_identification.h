@@ -19,7 +19,7 @@ struct BankReadCalls {
   int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
 };
 
-enum class IdentificationStep { Identified, NoReader, PortFailed, ReadFailed, Unknown };
+enum class IdentificationStep { Identified, NoReader, ReaderBusy, PortFailed, ReadFailed, Unknown };
 
 struct CartridgeIdentification {
   IdentificationStep step = IdentificationStep::NoReader;
@@ -30,7 +30,8 @@ struct CartridgeIdentification {
 constexpr uint32_t kVectorBankAddress = 0xE000;
 constexpr uint32_t kVectorBankSize = 8192;
 
-// Finds the reader, initialises the port, reads the bank and looks it up.
+// Finds the reader, takes it (ReaderBusy while another process holds it),
+// initialises the port, reads the bank and looks it up.
 CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAdapter);
 // The lookup of an 8192-byte bank already read.
 CartridgeIdentification identifyBank(const uint8_t* bank);

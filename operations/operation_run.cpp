@@ -9,6 +9,7 @@
 #include "device/device_fault.h"
 #include "device/drive_access.h"
 #include "device/mailbox_transport.h"
+#include "device/reader_lock.h"
 #include "device/service_commands.h"
 #include "operations/atomic_save.h"
 #include "operations/dump_check.h"
@@ -101,6 +102,12 @@ void FamicomThread::run() {
 
   if (!findDevice()) return fail(tr("Can not found Holvin."));
   emit log(tr("Reader in use: ") + readerPath());
+  // Held until the run ends, after the save: another process's commands
+  // must not come between this run's.
+  const ReaderLock readerLock(deviceRoot);
+  if (!readerLock.held()) {
+    return fail(tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended."));
+  }
 
   // The version record needs no command, so a reader in its boot loader is
   // recognised before any cartridge command reaches it: the boot loader has

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <vector>
 
+#include "device/reader_lock.h"
 #include "operations/game_database/game_database.h"
 #include "tests/operations/synthetic_image.h"
 #include "tests/support/virtual_reader_qt.h"
@@ -356,6 +357,46 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
     EXPECT_EQ(readAll(out), before);
     reader_.unmount();
   }
+}
+
+// While another process holds the reader (here this test, as the window or
+// a second holvin-cli would), every command that would talk to it says so
+// and sends nothing: the cartridge, its save and the files stay as they were.
+TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
+  const QByteArray image = syntheticImage(4, 131072, 131072, false, true, 13);
+  const QByteArray save = syntheticSave(8192, 4);
+  if (!mount(image, {}, save)) return;
+  const QByteArray earlier("an earlier dump");
+  ASSERT_TRUE(writeAll(file("game.nes"), earlier));
+  ASSERT_TRUE(writeAll(file("new.sav"), syntheticSave(8192, 5)));
+  const QString busy =
+      "The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that "
+      "run has ended.";
+  {
+    const ReaderLock otherRun(reader_.mountPoint());
+    ASSERT_TRUE(otherRun.held());
+    const QStringList commands[] = {
+        {"info"},
+        {"dump", "-m", "4", "--prg", "128K", "--chr", "128K", file("game.nes")},
+        {"dump", "--auto", file("game.nes")},
+        {"read-ram", "-m", "4", "--ram", "8K", file("read.sav")},
+        {"write-ram", "-m", "4", "--ram", "8K", file("new.sav")},
+        {"update-firmware"},
+    };
+    for (const QStringList& command : commands) {
+      SCOPED_TRACE(command.join(' ').toStdString());
+      const CliRun run = cli(command);
+      EXPECT_EQ(run.exitCode, 1) << shown(run);
+      EXPECT_TRUE(run.out.contains(busy)) << shown(run);
+    }
+  }
+  EXPECT_EQ(readAll(file("game.nes")), earlier);
+  EXPECT_FALSE(QFile::exists(file("read.sav")));
+  EXPECT_EQ(QDir(work_.path()).entryList({"*-cartridge-*"}), QStringList()) << "a save was read for keeping";
+  // Let go, the reader answers again, with the cartridge's own save.
+  const CliRun back = cli({"read-ram", "-m", "4", "--ram", "8K", file("back.sav")});
+  EXPECT_EQ(back.exitCode, 0) << shown(back);
+  EXPECT_TRUE(readAll(file("back.sav")) == save);
 }
 
 // Runs holvin-cli with its standard output and error on a pipe that nobody

@@ -4,6 +4,10 @@
 <context>
     <name>FamicomThread</name>
     <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>读卡器正被另一个任务（窗口或 holvin-cli）使用：没有向它发送任何命令。请在那个任务结束后重试。</translation>
+    </message>
+    <message>
         <source>Can not found Holvin.</source>
         <translation>找不到 Holvin 读卡器。</translation>
     </message>
@@ -335,6 +339,10 @@
 </context>
 <context>
     <name>MainTab</name>
+    <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>读卡器正被另一个任务（窗口或 holvin-cli）使用：没有向它发送任何命令。请在那个任务结束后重试。</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
@@ -696,6 +704,10 @@
 </context>
 <context>
     <name>UpdateThread</name>
+    <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>读卡器正被另一个任务（窗口或 holvin-cli）使用：没有向它发送任何命令。请在那个任务结束后重试。</translation>
+    </message>
     <message>
         <source>Can not found Holvin.</source>
         <translation>找不到 Holvin 读卡器。</translation>

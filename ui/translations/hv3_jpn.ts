@@ -4,6 +4,10 @@
 <context>
     <name>FamicomThread</name>
     <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>リーダーは別の処理（ウィンドウまたは holvin-cli）で使用中です：何も送信していません。その処理が終わってからもう一度お試しください。</translation>
+    </message>
+    <message>
         <source>Can not found Holvin.</source>
         <translation>Holvin リーダーが見つかりません。</translation>
     </message>
@@ -335,6 +339,10 @@
 </context>
 <context>
     <name>MainTab</name>
+    <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>リーダーは別の処理（ウィンドウまたは holvin-cli）で使用中です：何も送信していません。その処理が終わってからもう一度お試しください。</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
@@ -696,6 +704,10 @@
 </context>
 <context>
     <name>UpdateThread</name>
+    <message>
+        <source>The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.</source>
+        <translation>リーダーは別の処理（ウィンドウまたは holvin-cli）で使用中です：何も送信していません。その処理が終わってからもう一度お試しください。</translation>
+    </message>
     <message>
         <source>Can not found Holvin.</source>
         <translation>Holvin リーダーが見つかりません。</translation>
