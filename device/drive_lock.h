@@ -1,9 +1,9 @@
 #pragma once
 
 // A lock on a drive that other processes see (device/reader_lock.h builds
-// on it): an exclusive lock on the root folder on Linux, a named mutex per
-// drive on Windows. Kept apart from drive_access.h so that tests which put
-// their own operating-system layer in its place keep the platform's lock.
+// on it): a name in the abstract socket namespace on Linux, a named mutex
+// per drive on Windows. Kept apart from drive_access.h so that tests which put their own
+// operating-system layer in its place keep the platform's lock.
 
 #include <cstdint>
 #include <string>

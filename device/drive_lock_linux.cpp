@@ -1,25 +1,42 @@
-// Linux: an exclusive flock on the drive's root folder. It is the kernel's,
-// so every process on the machine sees it, and it goes with the last
-// descriptor of the open folder, however its process ends.
+// Linux: a socket bound to a name in the abstract namespace, made from the
+// device and inode numbers of the reader's root folder. Only one socket can
+// hold a name at a time, whoever asks; the name is free again when the
+// socket is closed, however its process ends; no file is made or left
+// anywhere. The numbers are the same however the folder is named (any path
+// to the mount) and are read without asking the drive's filesystem
+// anything: for the virtual reader every request to its filesystem is a
+// round trip to another process.
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #include "device/drive_lock.h"
 
 DriveLockResult lockDrive(const std::string& root, DriveLock* lock) {
   lock->handle = -1;
-  const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct statx folder;
+  if (root.empty() || statx(AT_FDCWD, root.c_str(), AT_STATX_DONT_SYNC, STATX_INO, &folder) != 0 ||
+      !(folder.stx_mask & STATX_INO))
+    return DriveLockResult::Unlockable;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // sun_path[0] stays 0: the abstract namespace.
+  const int named = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "holvin-reader-%u-%u-%llu",
+                                  folder.stx_dev_major, folder.stx_dev_minor,
+                                  static_cast<unsigned long long>(folder.stx_ino));
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return DriveLockResult::Unlockable;
-  int locked = 0;
-  do {
-    locked = flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    const bool busy = errno == EWOULDBLOCK;
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(named));
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    const bool busy = errno == EADDRINUSE;
     close(fd);
     return busy ? DriveLockResult::Busy : DriveLockResult::Unlockable;
   }
@@ -28,6 +45,5 @@ DriveLockResult lockDrive(const std::string& root, DriveLock* lock) {
 }
 
 void unlockDrive(const DriveLock& lock) {
-  // Closing the only descriptor of the open folder releases its lock.
   if (lock.handle >= 0) close(static_cast<int>(lock.handle));
 }

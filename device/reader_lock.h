@@ -4,9 +4,9 @@
 // reader while one run talks to it. Their commands would otherwise take
 // turns with this run's in CMD.CMD, and each would read answers meant for
 // the other: a dump of bytes that are not the cartridge's, reported as a
-// success. The lock is on the reader's drive itself, so it holds however
-// each process names the reader, and it goes with its process however that
-// ends. Within one process it nests: the command line identifies the
+// success. The lock belongs to the reader's drive (its device), so it holds
+// however each process names the reader, and it goes with its process
+// however that ends. Within one process it nests: the command line identifies the
 // cartridge and then dumps it, each taking the reader in turn.
 
 #include <string>

@@ -1,6 +1,7 @@
 // The lock that keeps a second process's commands out of a run's: seen by
-// other processes (the flock(1) command stands in for another Holvin),
-// nested within one process, and no obstacle where a drive offers no lock.
+// other processes (reader_lock_probe stands in for another Holvin) whatever
+// path they name the reader's folder by, nested within one process, and no
+// obstacle where a drive offers no lock.
 
 #include "device/reader_lock.h"
 
@@ -11,27 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/device/reader_directory.h"
 
 namespace {
 
-// Whether another process can take the folder's lock at this moment.
-bool freeForAnotherProcess(const fs::path& folder) {
-  const std::string command = "flock -n -E 75 '" + folder.string() + "' true";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 75)) << command;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Another process holding the folder's lock: flock(1) takes it, says so on
-// its output, and keeps it until its input ends (when this object goes, or
-// with this process however that ends).
-class OtherHolder {
+// reader_lock_probe on `folder`: its verdict ("held" or "busy"); while this
+// object lives, a probe that got the lock keeps it (its input stays open).
+class OtherProcess {
  public:
-  explicit OtherHolder(const fs::path& folder) {
+  explicit OtherProcess(const std::string& folder) {
     int input[2];
     int output[2];
     if (pipe2(input, O_CLOEXEC) != 0) return;
@@ -44,57 +35,61 @@ class OtherHolder {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&files, output[1], STDOUT_FILENO);
-    std::string path = folder.string();
-    char program[] = "flock";
-    char script[] = "-c";
-    char body[] = "echo held; read ignored";
-    char* argv[] = {program, path.data(), script, body, nullptr};
-    if (posix_spawnp(&pid_, "flock", &files, nullptr, argv, environ) != 0) pid_ = -1;
+    std::string program = READER_LOCK_PROBE;
+    std::string path = folder;
+    char* argv[] = {program.data(), path.data(), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&files);
     close(input[0]);
     close(output[1]);
     feed_ = input[1];
     char said[5] = {};
-    // "held\n" once flock has the lock.
-    held_ = pid_ > 0 && read(output[0], said, 5) == 5 && std::string(said, 4) == "held";
+    if (pid_ > 0 && read(output[0], said, 5) == 5) verdict_.assign(said, 4);
     close(output[0]);
   }
-  ~OtherHolder() {
+  ~OtherProcess() {
     if (feed_ >= 0) close(feed_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
-  OtherHolder(const OtherHolder&) = delete;
-  OtherHolder& operator=(const OtherHolder&) = delete;
-  bool held() const { return held_; }
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  const std::string& verdict() const { return verdict_; }
 
  private:
   pid_t pid_ = -1;
   int feed_ = -1;
-  bool held_ = false;
+  std::string verdict_;
 };
+
+std::string verdictOfAnotherProcess(const std::string& folder) { return OtherProcess(folder).verdict(); }
 
 TEST(ReaderLock, KeepsOtherProcessesOutAndNestsWithinOne) {
   const fs::path drive = makeTempDirectory(fs::temp_directory_path());
   ASSERT_FALSE(drive.empty());
-  ASSERT_TRUE(freeForAnotherProcess(drive));
+  ASSERT_EQ(verdictOfAnotherProcess(drive.string()), "held");
   {
     const ReaderLock run(drive.string());
     EXPECT_TRUE(run.held());
-    EXPECT_FALSE(freeForAnotherProcess(drive));
+    EXPECT_EQ(verdictOfAnotherProcess(drive.string()), "busy");
+    // Any path to the same folder is the same reader; another folder is not.
+    const fs::path link = drive.string() + "-link";
+    fs::create_directory_symlink(drive, link);
+    EXPECT_EQ(verdictOfAnotherProcess(link.string() + "/"), "busy");
+    fs::remove(link);
+    EXPECT_EQ(verdictOfAnotherProcess(drive.parent_path().string()), "held");
     {
       // The command line identifies, then dumps: the same process again.
       const ReaderLock inner(drive.string());
       EXPECT_TRUE(inner.held());
     }
-    EXPECT_FALSE(freeForAnotherProcess(drive)) << "the inner end released the outer hold";
+    EXPECT_EQ(verdictOfAnotherProcess(drive.string()), "busy") << "the inner end released the outer hold";
   }
-  EXPECT_TRUE(freeForAnotherProcess(drive));
+  EXPECT_EQ(verdictOfAnotherProcess(drive.string()), "held");
 
   {
-    const OtherHolder other(drive);
-    ASSERT_TRUE(other.held());
-    const ReaderLock refused(drive.string());
-    EXPECT_FALSE(refused.held());
+    const OtherProcess other(drive.string());
+    ASSERT_EQ(other.verdict(), "held");
+    EXPECT_FALSE(ReaderLock(drive.string()).held());
   }
   // Refused once, it is taken when the other process has let go.
   EXPECT_TRUE(ReaderLock(drive.string()).held());
