@@ -184,13 +184,24 @@ bool CartridgeList::load(const std::string& path, CartridgeList* list, std::stri
     *error = path + ": cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
+  // Read in pieces up to a bound far above any list (the whole cartridge
+  // list is a few MiB), so that a device or a stream without end (say
+  // /dev/zero) is refused instead of filling the memory.
+  constexpr size_t kLargestList = size_t{64} << 20;
+  std::string text;
+  char piece[65536];
+  while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+    text.append(piece, static_cast<size_t>(file.gcount()));
+    if (text.size() > kLargestList) {
+      *error = path + ": more than 64 MiB, far more than any cartridge list";
+      return false;
+    }
+  }
   if (file.bad()) {
     *error = path + ": read error";
     return false;
   }
-  if (!parse(text.str(), list, error)) {
+  if (!parse(text, list, error)) {
     *error = path + ": " + *error;
     return false;
   }

@@ -667,6 +667,8 @@ TEST(CliVerify, BrokenFilesAreFileErrors) {
       {{"verify", notInes}, "is not an iNES image"},
       {{"verify", "--list", work.filePath("missing.txt"), good}, "Cannot use the cartridge list"},
       {{"verify", "--list", brokenList, good}, "line 1"},
+      // A stream without end is refused, not read until the memory is full.
+      {{"verify", "--list", "/dev/zero", good}, "more than 64 MiB"},
       {{"dump", "--reader", work.path(), "-m", "0", "--prg", "32K", "--chr", "8K", "--list", brokenList,
         work.filePath("a.nes")},
        "Cannot use the cartridge list"},
