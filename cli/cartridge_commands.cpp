@@ -138,6 +138,14 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(request.file, directory.filePath())});
   if (file.isDir())
     return refuse(report, ExitFileError, {QStringLiteral("Cannot write %1: it is a folder").arg(request.file)});
+  // A folder that its permissions call writable may still refuse new files
+  // (a read-only or full filesystem, the reader's own drive): a trial file
+  // finds out before the cartridge is read, not after. It goes at once.
+  QTemporaryFile trial(directory.absoluteFilePath() + "/.holvin-cli-trial-XXXXXX");
+  if (!trial.open())
+    return refuse(report, ExitFileError,
+                  {QStringLiteral("Cannot write %1: no file can be made in %2 (%3)")
+                       .arg(request.file, directory.filePath(), trial.errorString())});
   return ExitSuccess;
 }
 

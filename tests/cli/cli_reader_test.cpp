@@ -399,6 +399,18 @@ TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
   EXPECT_TRUE(readAll(file("back.sav")) == save);
 }
 
+// A folder whose permissions allow writing but which takes no new files
+// (here the reader's own drive) is refused before the cartridge is read.
+TEST_F(CliReaderTest, AFolderThatTakesNoFilesIsRefusedBeforeTheDump) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 14))) return;
+  const QString out = QString::fromStdString(reader_.mountPoint()) + "/game.nes";
+  const CliRun run = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", out});
+  EXPECT_EQ(run.exitCode, 4) << shown(run);
+  EXPECT_TRUE(run.out.contains("Cannot write " + out + ": no file can be made in")) << shown(run);
+  EXPECT_FALSE(run.out.contains("Start dump PRG...")) << shown(run);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
 // Runs holvin-cli with its standard output and error on a pipe that nobody
 // reads any more, with SIGPIPE at its default as a shell leaves it. The
 // wait status, or -1 when it could not be started.
