@@ -28,6 +28,7 @@
 #include "operations/atomic_save.h"
 #include "operations/cartridge_identification.h"
 #include "operations/cartridge_list/dump_verifier.h"
+#include "operations/device_fault_line.h"
 #include "operations/famicom_thread.h"
 #include "operations/size_choice.h"
 
@@ -80,6 +81,8 @@ CartridgeIdentification identify(const CliRequest& request, RunReport& report) {
   if (found.step == IdentificationStep::Identified) {
     for (const QString& line : cartridgeReportLines(found.record)) report.log(line);
   } else {
+    const QString cause = readerFailed(found.step) ? deviceFaultLine() : QString();
+    if (!cause.isEmpty()) report.log(cause);
     report.log(identificationFailureLine(found.step));
   }
   if (measured(found)) report.log(QStringLiteral("Identification key: ") + keyText(found.key));

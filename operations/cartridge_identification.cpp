@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <vector>
 
+#include "device/device_fault.h"
 #include "device/mailbox_transport.h"
 #include "device/reader_lock.h"
 
@@ -21,6 +22,8 @@ CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAd
     result.step = IdentificationStep::ReaderBusy;
     return result;
   }
+  // A port or read that fails is told with the exchange that went wrong.
+  clearDeviceFault();
   if (!calls.initCartridgePort(oldAdapter)) {
     result.step = IdentificationStep::PortFailed;
     return result;

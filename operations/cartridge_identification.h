@@ -31,10 +31,18 @@ constexpr uint32_t kVectorBankAddress = 0xE000;
 constexpr uint32_t kVectorBankSize = 8192;
 
 // Finds the reader, takes it (ReaderBusy while another process holds it),
-// initialises the port, reads the bank and looks it up.
+// initialises the port, reads the bank and looks it up. After PortFailed or
+// ReadFailed, deviceFaultLine() (operations/device_fault_line.h) names the
+// exchange with the reader that went wrong, where one did.
 CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAdapter);
 // The lookup of an 8192-byte bank already read.
 CartridgeIdentification identifyBank(const uint8_t* bank);
+
+// Whether the step failed on an exchange with the reader (the port or the
+// bank read).
+inline bool readerFailed(IdentificationStep step) {
+  return step == IdentificationStep::PortFailed || step == IdentificationStep::ReadFailed;
+}
 
 // The one line that reports a failed step ("Can not found Holvin." ...);
 // empty for Identified.

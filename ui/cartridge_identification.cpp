@@ -3,6 +3,7 @@
 // database and fills the settings panel. It runs synchronously in the GUI thread without the worker.
 
 #include "operations/cartridge_identification.h"
+#include "operations/device_fault_line.h"
 #include "ui/console.h"
 #include "ui/device_calls.h"
 #include "ui/main_tab.h"
@@ -18,6 +19,8 @@ void MainTab::push_info() {
   if (found.step == IdentificationStep::Identified) {
     showCartridgeRecord(found.record);
   } else {
+    const QString cause = readerFailed(found.step) ? deviceFaultLine() : QString();
+    if (!cause.isEmpty()) info(cause);
     info(identificationFailureLine(found.step));
   }
 }

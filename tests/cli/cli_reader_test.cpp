@@ -325,6 +325,7 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
     QString verb;       // before the reader's path
     QString what;       // after it
     QString thenLine;   // the run's own line after it; empty: the cause is the last line
+    bool info = false;  // info instead of dump
   } cases[] = {
       // The port's initialisation is the run's first batch.
       {0, {"--fail-writes-after=1"}, "writing ", "/CMD.CMD failed (", "Initialize device error."},
@@ -334,13 +335,17 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
       {0, {"--short-reads-after=4"}, "reading ", "/DUMP.ROM delivered 6144 of 8192 bytes.",
        "Dump incomplete: fewer bytes were read than the sizes ask for."},
       {0, {"--vanish-after=6"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete"},
+      // Identification (info, and dump's own before the worker) the same way.
+      {0, {"--fail-writes-after=0"}, "writing ", "/CMD.CMD failed (", "Initialize device error.", true},
+      {0, {"--fail-reads-after=1"}, "reading ", "/DUMP.ROM failed (", "Read ROM error.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault.join(' ').toStdString());
     if (!mount(syntheticImage(c.mapper, 32768, 8192, false, false, 9), c.fault)) return;
     const QString out = file("game.nes");
     ASSERT_TRUE(writeAll(out, before));
-    const CliRun run = cli({"dump", "-m", QString::number(c.mapper), "--prg", "32K", "--chr", "8K", out});
+    const CliRun run = c.info ? cli({"info"})
+                              : cli({"dump", "-m", QString::number(c.mapper), "--prg", "32K", "--chr", "8K", out});
     EXPECT_EQ(run.exitCode, 1) << shown(run);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     const QStringList named = lines.filter(cause);
