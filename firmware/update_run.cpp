@@ -59,7 +59,8 @@ void UpdateThread::run() {
   // while its firmware is rewritten.
   const ReaderLock readerLock(deviceRoot);
   if (!readerLock.held()) {
-    return finish(false, tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended."));
+    return finish(false, tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. "
+                            "Try again when that run has ended."));
   }
 
   uint8_t version[kRecordSize] = {};

@@ -50,7 +50,8 @@ QString identificationFailureLine(IdentificationStep step) {
     case IdentificationStep::ReaderBusy:
       return QCoreApplication::translate(
           "MainTab",
-          "The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended.");
+          "The reader is busy with another run (the window or holvin-cli): nothing was sent to it. "
+          "Try again when that run has ended.");
     case IdentificationStep::PortFailed:
       return QCoreApplication::translate("MainTab", "Initialize device error.");
     case IdentificationStep::ReadFailed:

@@ -16,7 +16,10 @@ QString deviceFaultLine() {
     what = (fault.writing ? FamicomThread::tr("writing %1 failed (%2)") : FamicomThread::tr("reading %1 failed (%2)"))
                .arg(file, qt_error_string(fault.systemError));
   } else if (fault.writing) {
-    what = FamicomThread::tr("only %1 of %2 bytes could be written to %3").arg(fault.delivered).arg(fault.asked).arg(file);
+    what = FamicomThread::tr("only %1 of %2 bytes could be written to %3")
+               .arg(fault.delivered)
+               .arg(fault.asked)
+               .arg(file);
   } else {
     what = FamicomThread::tr("reading %1 delivered %2 of %3 bytes").arg(file).arg(fault.delivered).arg(fault.asked);
   }

@@ -87,7 +87,8 @@ void FamicomThread::run() {
   // must not come between this run's.
   const ReaderLock readerLock(deviceRoot);
   if (!readerLock.held()) {
-    return fail(tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. Try again when that run has ended."));
+    return fail(tr("The reader is busy with another run (the window or holvin-cli): nothing was sent to it. "
+                   "Try again when that run has ended."));
   }
 
   // The version record needs no command, so a reader in its boot loader is

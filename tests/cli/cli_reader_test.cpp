@@ -331,7 +331,8 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
       {0, {"--fail-writes-after=1"}, "writing ", "/CMD.CMD failed (", "Initialize device error."},
       // A bank switch that does not arrive ends the script's entry point.
       {4, {"--fail-writes-after=3"}, "writing ", "/CMD.CMD failed (", ""},
-      {0, {"--fail-reads-after=4"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete: fewer bytes were read than the sizes ask for."},
+      {0, {"--fail-reads-after=4"}, "reading ", "/DUMP.ROM failed (",
+       "Dump incomplete: fewer bytes were read than the sizes ask for."},
       {0, {"--short-reads-after=4"}, "reading ", "/DUMP.ROM delivered 6144 of 8192 bytes.",
        "Dump incomplete: fewer bytes were read than the sizes ask for."},
       {0, {"--vanish-after=6"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete"},
@@ -351,7 +352,8 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
     const QStringList named = lines.filter(cause);
     ASSERT_EQ(named.size(), 1) << shown(run);
     const int at = lines.indexOf(named.first());
-    EXPECT_TRUE(lines[at].startsWith(cause + c.verb + QString::fromStdString(reader_.mountPoint()) + c.what)) << shown(run);
+    const QString reader = QString::fromStdString(reader_.mountPoint());
+    EXPECT_TRUE(lines[at].startsWith(cause + c.verb + reader + c.what)) << shown(run);
     EXPECT_TRUE(lines[at].endsWith(". Check that it is still connected, then try again.")) << shown(run);
     const QString next = lines.value(at + 1);
     if (c.thenLine.isEmpty()) {

@@ -361,8 +361,9 @@ void WorkerRunTest::failedSaveLeavesTheExistingFile() {
   const QString kept = QDir::toNativeSeparators(device.path("in-cartridge-"));
   const QRegularExpression keptFailure("^log:Cannot save " + QRegularExpression::escape(kept) + "[0-9-]+\\.sav: " +
                                        QRegularExpression::escape(tooLarge) + "\\.$");
+  const QString notKept = "log:Could not keep the cartridge's current save in " + kept;
   QVERIFY2(writeEvents.size() >= 4 && keptFailure.match(writeEvents[writeEvents.size() - 4]).hasMatch() &&
-               writeEvents[writeEvents.size() - 3].startsWith("log:Could not keep the cartridge's current save in " + kept),
+               writeEvents[writeEvents.size() - 3].startsWith(notKept),
            qPrintable(writeEvents.join(" | ")));
   QCOMPARE(readAll(device.path("out.nes")), old);
   QCOMPARE(readAll(device.path("out.sav")), old);
