@@ -93,11 +93,10 @@ int createScratch(const std::string& target, mode_t mode, std::string* name) {
 }  // namespace
 
 bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* systemError) {
-  int error = 0;
-  // The error code of the step that failed, taken before anything else can
-  // change it.
-  const auto failed = [&error] {
-    error = errno;
+  // Every failure gives the error code of its step, taken before anything
+  // else can change it.
+  const auto failed = [systemError](int error) {
+    if (systemError) *systemError = error;
     return false;
   };
   if (systemError) *systemError = 0;
@@ -105,36 +104,26 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
   struct stat existing;
   bool exists = false;
   const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
-  if (exists && S_ISDIR(existing.st_mode)) {
-    if (systemError) *systemError = EISDIR;
-    return false;
-  }
-  if (exists && access(target.c_str(), W_OK) != 0) {
-    if (systemError) *systemError = errno;
-    return false;
-  }
+  if (exists && S_ISDIR(existing.st_mode)) return failed(EISDIR);
+  if (exists && access(target.c_str(), W_OK) != 0) return failed(errno);
   // Until an existing target's permissions are copied, no one else may read
   // the new content.
   std::string scratch;
   const int fd = createScratch(target, exists ? 0600 : 0666, &scratch);
-  if (fd < 0) {
-    if (systemError) *systemError = errno;
-    return false;
-  }
-  bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0 || failed();
+  if (fd < 0) return failed(errno);
+  bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0 || failed(errno);
   int done = 0;
   while (ok && done < count) {
     const ssize_t written = write(fd, bytes + done, static_cast<size_t>(count - done));
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) ok = failed();
+    if (written < 0) ok = failed(errno);
     else if (written == 0) ok = false;
     else done += static_cast<int>(written);
   }
-  ok = ok && (fdatasync(fd) == 0 || failed());
-  if (close(fd) != 0 && ok) ok = failed();
-  ok = ok && (std::rename(scratch.c_str(), target.c_str()) == 0 || failed());
+  ok = ok && (fdatasync(fd) == 0 || failed(errno));
+  if (close(fd) != 0 && ok) ok = failed(errno);
+  ok = ok && (std::rename(scratch.c_str(), target.c_str()) == 0 || failed(errno));
   if (!ok) unlink(scratch.c_str());
-  if (!ok && systemError) *systemError = error;
   return ok;
 }
 
