@@ -194,6 +194,12 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
   if (restored && after.complete && count == 0) {
     *failure = QCoreApplication::translate(
         "FamicomThread", "The cartridge holds its previous save again; the file was not written to it.");
+  } else if (!restored || !after.complete) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The kept save could not be written back to the cartridge and read again; the previous save is "
+                   "in %1")
+                   .arg(QDir::toNativeSeparators(keptPath));
   } else {
     *failure =
         QCoreApplication::translate(

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "device/bus_commands.h"
+#include "device/device_fault.h"
 #include "operations/famicom_thread.h"
 #include "scripting/natives.h"
 #include "scripting/script_engine.h"
@@ -58,17 +59,25 @@ const Step kWriteRamSteps[] = {
      QT_TRANSLATE_NOOP("QObject", "SRAM write finish.")},
 };
 
+// True once an exchange with the reader went wrong in this run: an erase
+// command that did not arrive starts no erase, and a reader that gives no
+// answer reports none.
+bool readerStoppedAnswering() { return firstDeviceFault().file != nullptr; }
+
 // After an erase entry point: wait a second, then poll the probe address
 // once a second until the chip reads blank (0xFF). The cancel flag is read
 // once per unfinished poll. After the worker's limit of polls the wait gives
-// up: a chip that takes longer is not erasing at all.
+// up: a chip that takes longer is not erasing at all. A reader that stopped
+// answering ends the wait at once; the run then names it as the cause.
 bool awaitErase(FamicomThread* worker, EraseProbe probe) {
+  if (readerStoppedAnswering()) return false;
   waitMs(1000);
   for (int polls = 1;; ++polls) {
     uint8_t value = 0;
     const int got = probe == EraseProbe::Cpu ? busOps.cpuRead(0xE000, &value, 1) : busOps.ppuRead(0x0000, &value, 1);
     // A failed read leaves stale bytes behind, so only a delivered 0xFF counts.
     if (got >= 1 && value == 0xFF) return true;
+    if (readerStoppedAnswering()) return false;
     if (worker->cancelRequested.load() == 1) return false;
     if (polls >= worker->eraseWaitLimitSeconds) {
       emit worker->log(

@@ -1,7 +1,8 @@
 // What the worker checks before it calls a run good, against the virtual
 // reader: dumps compared with a cartridge list made from the test's own
 // image, RAM reads that are only an empty bus, saves that do not read back
-// as written, a reader in its boot loader, and a chip erase that never ends.
+// as written, a reader in its boot loader, a chip erase that never ends, and
+// a reader that stops answering half-way.
 
 #include <zlib.h>
 
@@ -60,6 +61,9 @@ class TrustTest : public QObject {
   void flashFileIsCheckedBeforeTheCartridge_data();
   void flashFileIsCheckedBeforeTheCartridge();
   void eraseWaitGivesUp();
+  void eraseWaitEndsWhenTheReaderStopsAnswering_data();
+  void eraseWaitEndsWhenTheReaderStopsAnswering();
+  void writeRamToAReaderThatStopsAnsweringKeepsTheSave();
   void flashThatDoesNotTakeFails();
 };
 
@@ -366,6 +370,78 @@ void TrustTest::eraseWaitGivesUp() {
                                 "log:The cartridge did not finish erasing within 2 seconds; it may not be a flash "
                                 "cartridge.",
                                 "progress:1/1", "error:0"}));
+}
+
+void TrustTest::eraseWaitEndsWhenTheReaderStopsAnswering_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QString>("cause");
+  // Batches: PortInit, DeviceKey, then the PRG erase's command sequence.
+  QTest::newRow("the erase command does not arrive")
+      << QStringList{"--fail-writes-after", "2"} << QString("writing %1/CMD.CMD failed (");
+  // Batches and reads: the two version records, PortInit, DeviceKey and its
+  // answer, the erase's batch; the first poll finds the reader gone.
+  QTest::newRow("the reader goes during the erase")
+      << QStringList{"--vanish-after", "6"} << QString("reading %1/DUMP.ROM failed (");
+}
+
+void TrustTest::eraseWaitEndsWhenTheReaderStopsAnswering() {
+  QFETCH(QStringList, options);
+  QFETCH(QString, cause);
+  const QByteArray image = syntheticImage(0, 0x8000, 0x2000, false, false, 9);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, image, QStringList{"--flash", "--erase-polls", "1000000"} + options, QByteArray(),
+                      &error),
+           qPrintable(error));
+  QTemporaryDir files;
+  QVERIFY(files.isValid());
+  const QString input = files.filePath("new.nes");
+  QVERIFY(writeAll(input, syntheticImage(0, 0x8000, 0x2000, false, false, 10)));
+  FamicomThread worker;
+  worker.eraseWaitLimitSeconds = 2;
+  request(worker, FlashRom, 0, input, 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  // The reader, not the cartridge, is named; the erase wait is not what ended the run.
+  const QString mount = QDir::toNativeSeparators(QString::fromStdString(reader.mountPoint()));
+  QVERIFY2(events.contains("log:Start erase PRG..."), qPrintable(events.join('\n')));
+  QVERIFY2(!events.join('\n').contains("did not finish erasing"), qPrintable(events.join('\n')));
+  QCOMPARE(lastTwo(events), QString("progress:1/1 error:0"));
+  const QString last = events.value(events.size() - 3);
+  QVERIFY2(last.startsWith("log:The reader stopped answering: " + cause.arg(mount)), qPrintable(last));
+}
+
+void TrustTest::writeRamToAReaderThatStopsAnsweringKeepsTheSave() {
+  // Batches: PortInit, the RAM enable of the first read, then the write fails,
+  // and so does every write after it.
+  const int ram = 0x2000;
+  const QByteArray old = syntheticSave(ram, 1);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(4, 0x20000, 0x20000, false, true, 4), {"--fail-writes-after", "2"}, old,
+                      &error),
+           qPrintable(error));
+  QDir(inReader(reader, "")).mkdir("saves");
+  QVERIFY(writeAll(inReader(reader, "saves/game.sav"), syntheticSave(ram, 2)));
+  FamicomThread worker;
+  request(worker, WriteRam, 4, inReader(reader, "saves/game.sav"), 0x20000, 0x20000, ram, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(lastTwo(events), QString("progress:1/1 error:0"));
+  const QStringList lines = RunRecorder::logLines(events);
+  const QStringList kept = QDir(inReader(reader, "saves")).entryList({"game-cartridge-*.sav"}, QDir::Files);
+  QCOMPARE(kept.size(), 1);
+  const QString keptPath = QDir::toNativeSeparators(inReader(reader, "saves/" + kept[0]));
+  QCOMPARE(readAll(keptPath), old);
+  // The kept save is named, and the write-back is not said to have read back
+  // different: it never reached the cartridge.
+  QCOMPARE(lines.last(),
+           "The kept save could not be written back to the cartridge and read again; the previous save is in " +
+               keptPath);
+  QVERIFY2(lines.value(lines.size() - 2).startsWith("The reader stopped answering: writing "),
+           qPrintable(lines.join('\n')));
+  reader.unmount();
+  QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
 }
 
 void TrustTest::flashThatDoesNotTakeFails() {

@@ -294,6 +294,10 @@
         <translation>写回原存档后回读仍不一致；原来的存档保存在 %1</translation>
     </message>
     <message>
+        <source>The kept save could not be written back to the cartridge and read again; the previous save is in %1</source>
+        <translation>无法把原存档写回卡带并再次读出；原来的存档保存在 %1</translation>
+    </message>
+    <message>
         <source>Reading the cartridge back to compare it with the file...</source>
         <translation>回读卡带以与文件比较...</translation>
     </message>

@@ -294,6 +294,10 @@
         <translation>元のセーブを書き戻しても読み戻しが一致しませんでした。元のセーブは %1 にあります</translation>
     </message>
     <message>
+        <source>The kept save could not be written back to the cartridge and read again; the previous save is in %1</source>
+        <translation>元のセーブをカートリッジに書き戻して読み直すことができませんでした。元のセーブは %1 にあります</translation>
+    </message>
+    <message>
         <source>Reading the cartridge back to compare it with the file...</source>
         <translation>ファイルと比較するため、カートリッジを読み戻します...</translation>
     </message>
