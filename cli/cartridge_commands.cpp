@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "cli/cartridge_list_choice.h"
@@ -22,6 +21,7 @@
 #include "cli/pass_comparison.h"
 #include "cli/reader_choice.h"
 #include "cli/run_report.h"
+#include "cli/scratch_file.h"
 #include "cli/worker_run.h"
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
@@ -212,22 +212,23 @@ QByteArray readWhole(const QString& path) {
 WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, RunReport& report,
                            QJsonObject* details) {
   const QString folder = QFileInfo(request.file).absolutePath();
-  std::vector<std::unique_ptr<QTemporaryFile>> passes;
   QByteArray first;
   WorkerOutcome outcome;
   std::vector<qint64> differing;
   for (int pass = 1; pass <= request.passes; ++pass) {
-    auto scratch = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.holvin-cli-pass-XXXXXX.nes"));
-    if (!scratch->open()) {
+    // Each pass's file goes as soon as its bytes are read.
+    const ScratchFile scratch(folder + QStringLiteral("/.holvin-cli-pass-XXXXXX.nes"));
+    if (!scratch.made()) {
+      report.log(QStringLiteral("Cannot make a file for the pass in %1: %2")
+                     .arg(QDir::toNativeSeparators(folder), scratch.errorString()));
       outcome = {false, QCoreApplication::translate("FamicomThread", "Save file error.")};
       report.log(outcome.lastLine);
       return outcome;
     }
-    scratch->close();
     if (request.passes > 1) report.log(QStringLiteral("Pass %1 of %2").arg(pass).arg(request.passes));
-    outcome = runOperation(DumpRom, settings, request.oldAdapter, scratch->fileName(), report);
+    outcome = runOperation(DumpRom, settings, request.oldAdapter, scratch.fileName(), report);
     if (!outcome.ok) return outcome;
-    const QByteArray bytes = readWhole(scratch->fileName());
+    const QByteArray bytes = readWhole(scratch.fileName());
     if (pass == 1) {
       first = bytes;
     } else {
@@ -240,7 +241,6 @@ WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, 
         differing.insert(differing.end(), offsets.begin(), offsets.end());
       }
     }
-    passes.push_back(std::move(scratch));
   }
   if (!differing.empty()) {
     std::sort(differing.begin(), differing.end());

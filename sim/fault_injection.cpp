@@ -5,6 +5,7 @@ namespace sim {
 void FaultInjector::countOperation() {
   ++operations_;
   if (plan_.vanishAfter >= 0 && operations_ > plan_.vanishAfter) vanished_ = true;
+  if (plan_.hangAfter >= 0 && operations_ > plan_.hangAfter) hung_ = true;
 }
 
 bool FaultInjector::batchFails() {

@@ -14,6 +14,7 @@ struct FaultPlan {
   int shortReadsAfter = -1;   // reads after the first N deliver half of what was asked
   int failReadsAfter = -1;    // reads after the first N fail with an I/O error
   int vanishAfter = -1;       // after N batches and reads together the reader is gone
+  int hangAfter = -1;         // after N batches and reads together the reader answers nothing more
 };
 
 class FaultInjector {
@@ -28,6 +29,9 @@ class FaultInjector {
   Read nextRead();
   // Whether the reader has vanished (files gone, every operation an error).
   bool vanished() const { return vanished_; }
+  // Whether the reader has stopped answering: the operation that made it so
+  // and every one after it are left waiting until the drive goes away.
+  bool hung() const { return hung_; }
 
  private:
   void countOperation();
@@ -37,6 +41,7 @@ class FaultInjector {
   int64_t reads_ = 0;
   int64_t operations_ = 0;
   bool vanished_ = false;
+  bool hung_ = false;
 };
 
 }  // namespace sim

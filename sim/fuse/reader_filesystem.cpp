@@ -2,6 +2,7 @@
 #include "sim/fuse/reader_filesystem.h"
 
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,17 @@ const FileEntry kFiles[] = {
 
 ReaderDrive& drive() { return *static_cast<ReaderDrive*>(fuse_get_context()->private_data); }
 
+// A reader that stopped answering: the request is left waiting until the
+// drive is being unmounted (a signal or the lifeline ended the loop), then
+// fails. True when the request must fail so.
+bool leftWaiting(ReaderDrive& d) {
+  if (!d.faults.hung()) return false;
+  d.note("! injected fault: the reader does not answer");
+  fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+  while (!fuse_session_exited(session)) usleep(10000);
+  return true;
+}
+
 FileId fileOf(const char* path) {
   for (uint64_t id = 0; id < 3; ++id)
     if (std::strcmp(path, kFiles[id].path) == 0) return static_cast<FileId>(id);
@@ -65,6 +77,7 @@ int driveGetattr(const char* path, struct stat* st, fuse_file_info*) {
     return 0;
   }
   const FileId id = fileOf(path);
+  if (leftWaiting(drive())) return -EIO;
   if (id == kNoFile || drive().faults.vanished()) return -ENOENT;
   st->st_mode = S_IFREG | kFiles[id].mode;
   st->st_nlink = 1;
@@ -87,13 +100,16 @@ int driveOpen(const char* path, fuse_file_info* info) {
   const FileId id = fileOf(path);
   ReaderDrive& d = drive();
   if (id == kNoFile || d.faults.vanished()) return -ENOENT;
+  if (leftWaiting(d)) return -EIO;
   const int access = info->flags & O_ACCMODE;
   info->direct_io = 1;
   info->keep_cache = 0;
   info->fh = id;
   if (access == O_RDONLY) return 0;
   if (id != kCommandFile) return -EACCES;
-  if (d.faults.batchFails()) {
+  const bool fails = d.faults.batchFails();
+  if (leftWaiting(d)) return -EIO;
+  if (fails) {
     d.note("! injected fault: this CMD.CMD batch fails");
     info->fh |= kFailingBatch;
   }
@@ -127,7 +143,9 @@ int driveRead(const char* path, char* out, size_t size, off_t offset, fuse_file_
   }
   if (id != kAnswerFile && id != kDumpFile) return -ENOENT;
   if (offset < 0) return -EINVAL;
-  switch (d.faults.nextRead()) {
+  const FaultInjector::Read kind = d.faults.nextRead();
+  if (leftWaiting(d)) return -EIO;
+  switch (kind) {
     case FaultInjector::Read::Fail:
       d.note("! injected fault: read of " + std::string(path + 1) + " fails");
       return -EIO;
@@ -155,7 +173,7 @@ int driveRead(const char* path, char* out, size_t size, off_t offset, fuse_file_
 
 int driveWrite(const char*, const char* data, size_t size, off_t offset, fuse_file_info* info) {
   ReaderDrive& d = drive();
-  if (d.faults.vanished()) return -EIO;
+  if (d.faults.vanished() || leftWaiting(d)) return -EIO;
   if ((info->fh & 0xFF) != kCommandFile) return -EACCES;
   if (info->fh & kFailingBatch) return -EIO;
   if (offset < 0 ||

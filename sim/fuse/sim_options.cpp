@@ -26,6 +26,7 @@ enum OptionId {
   kShortReads,
   kFailReads,
   kVanish,
+  kHang,
   kBadBlock,
   kLoseWrites,
   kNoisyReads,
@@ -90,6 +91,9 @@ std::string simUsage(const char* program) {
       "  --fail-reads-after=N    such reads after the first N fail with an I/O error\n"
       "  --vanish-after=N        after N batches and reads the reader is gone: its\n"
       "                          files disappear and open files give I/O errors\n"
+      "  --hang-after=N          after N batches and reads the reader answers nothing:\n"
+      "                          later requests wait until the drive is unmounted,\n"
+      "                          then fail with an I/O error\n"
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
       "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
@@ -125,6 +129,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"short-reads-after", required_argument, nullptr, kShortReads},
       {"fail-reads-after", required_argument, nullptr, kFailReads},
       {"vanish-after", required_argument, nullptr, kVanish},
+      {"hang-after", required_argument, nullptr, kHang},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
       {"lose-writes-at", required_argument, nullptr, kLoseWrites},
       {"noisy-reads-at", required_argument, nullptr, kNoisyReads},
@@ -200,6 +205,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       case kShortReads:
       case kFailReads:
       case kVanish:
+      case kHang:
         if (!parseCount(optarg, INT_MAX, value)) {
           error = name + ": \"" + optarg + "\" is not a count";
           return false;
@@ -207,7 +213,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
         (id == kFailWrites   ? options.faults.failBatchesAfter
          : id == kShortReads ? options.faults.shortReadsAfter
          : id == kFailReads  ? options.faults.failReadsAfter
-                             : options.faults.vanishAfter) = static_cast<int>(value);
+         : id == kVanish     ? options.faults.vanishAfter
+                             : options.faults.hangAfter) = static_cast<int>(value);
         break;
       case kLifeline:
         if (!parseCount(optarg, INT_MAX, value)) {

@@ -485,6 +485,66 @@ TEST_F(CliReaderTest, OutputNobodyReadsDoesNotCutARunShort) {
   EXPECT_TRUE(readAll(file("back.sav")) == save) << "the RAM write did not finish";
 }
 
+// A dump in passes ended by a signal (Ctrl-C, a closed terminal, `timeout`)
+// leaves none of its pass files in the user's folder. The reader stops
+// answering in the second pass (after the identification's 3 batches and
+// reads and the first pass's 8), so the run cannot end by itself before the
+// signal; it is sent once the second pass has begun, and the reader then
+// goes, freeing whatever request of the run still waits on it.
+TEST_F(CliReaderTest, ASignalThatEndsAPassDumpTakesItsFilesAlong) {
+  const QByteArray image = syntheticImage(0, 32768, 8192, false, false, 13);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    VirtualReader reader;
+    QString error;
+    ASSERT_TRUE(mountImage(reader, image, {"--hang-after=14"}, QByteArray(), &error)) << error.toStdString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int each : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, each);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<QByteArray> words{HOLVIN_CLI_EXECUTABLE, "dump", "--reader", QByteArray(reader.mountPoint().c_str()),
+                                  "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "3",
+                                  QFile::encodeName(folder.filePath("game.nes"))};
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, HOLVIN_CLI_EXECUTABLE, &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    close(ends[1]);
+    ASSERT_EQ(spawned, 0);
+    std::FILE* out = fdopen(ends[0], "r");
+    ASSERT_NE(out, nullptr);
+    QString seen;
+    char line[4096];
+    while (!seen.contains("Pass 2 of 3") && std::fgets(line, sizeof line, out)) seen += QString::fromLocal8Bit(line);
+    const bool inSecondPass = seen.contains("Pass 2 of 3");
+    if (inSecondPass) ::kill(child, signal);
+    reader.unmount();
+    while (std::fgets(line, sizeof line, out)) seen += QString::fromLocal8Bit(line);
+    std::fclose(out);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(inSecondPass) << seen.toStdString();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "")
+        << seen.toStdString();
+  }
+}
+
 // Reads the process's standard output and error until `text` shows in the
 // one asked for; false when the process ends first.
 bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& text, bool inError) {

@@ -1,5 +1,5 @@
 // The fault plan of the virtual reader: when batches fail, reads come back
-// short or fail, and when the reader vanishes.
+// short or fail, and when the reader vanishes or stops answering.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ using Read = sim::FaultInjector::Read;
 
 // Runs a script of operations ('b' batch, 'r' read) and writes what each
 // met: 'f' failing batch, 'b' good batch, 'r' whole read, 's' short, 'x'
-// failed read, and 'V' once the reader has vanished.
+// failed read, 'V' once the reader has vanished and 'H' once it has
+// stopped answering.
 std::string run(const sim::FaultPlan& plan, const std::string& script) {
   sim::FaultInjector faults(plan);
   std::string out;
@@ -25,6 +26,7 @@ std::string run(const sim::FaultPlan& plan, const std::string& script) {
       out += read == Read::Whole ? 'r' : read == Read::Short ? 's' : 'x';
     }
     if (faults.vanished()) out += 'V';
+    if (faults.hung()) out += 'H';
   }
   return out;
 }
@@ -48,6 +50,8 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
   both.failReadsAfter = 2;
   sim::FaultPlan vanish;
   vanish.vanishAfter = 3;
+  sim::FaultPlan hang;
+  hang.hangAfter = 2;
   const Case cases[] = {
       {"nothing planned", none, "brbrr", "brbrr"},
       {"batches after the first two fail; reads are counted apart", writes, "brbrbb", "brbrff"},
@@ -55,6 +59,7 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
       {"every read fails", failReads, "rr", "xx"},
       {"failing wins over short", both, "rrrr", "rsxx"},
       {"gone after three operations of any kind", vanish, "brbrr", "brbrVrV"},
+      {"silent after two operations of any kind", hang, "rbr", "rbrH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
