@@ -134,7 +134,13 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
       return refuse(report, ExitFileError, {QStringLiteral("Cannot read %1: %2").arg(request.file, input.errorString())});
     return ExitSuccess;
   }
-  const QFileInfo directory(file.absolutePath());
+  // The save goes beside the file a link leads to, and replaces only a
+  // regular file: a device such as /dev/null would become a plain file.
+  const QFileInfo saved(file.exists() ? file.canonicalFilePath() : request.file);
+  if (file.exists() && !file.isFile() && !file.isDir())
+    return refuse(report, ExitFileError,
+                  {QStringLiteral("Cannot write %1: it is a device, a pipe or a socket, not a file").arg(request.file)});
+  const QFileInfo directory(saved.absolutePath());
   if (!directory.isDir() || !directory.isWritable())
     return refuse(report, ExitFileError,
                   {QStringLiteral("Cannot write %1: the folder %2 does not exist or is not writable")

@@ -105,6 +105,7 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
   bool exists = false;
   const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
   if (exists && S_ISDIR(existing.st_mode)) return failed(EISDIR);
+  if (exists && !S_ISREG(existing.st_mode)) return failed(kNotARegularFile);
   if (exists && access(target.c_str(), W_OK) != 0) return failed(errno);
   // Until an existing target's permissions are copied, no one else may read
   // the new content.
@@ -131,6 +132,9 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
 
 QString saveFailureLine(const QString& path, int systemError) {
   if (systemError == 0) return QString();
+  if (systemError == kNotARegularFile)
+    return QCoreApplication::translate("FamicomThread", "Cannot save %1: it is a device, a pipe or a socket, not a file.")
+        .arg(QDir::toNativeSeparators(path));
   return QCoreApplication::translate("FamicomThread", "Cannot save %1: %2.")
       .arg(QDir::toNativeSeparators(path), qt_error_string(systemError));
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,14 +409,37 @@ TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
 
 // A folder whose permissions allow writing but which takes no new files
 // (here the reader's own drive) is refused before the cartridge is read.
-TEST_F(CliReaderTest, AFolderThatTakesNoFilesIsRefusedBeforeTheDump) {
-  if (!mount(syntheticImage(0, 32768, 8192, false, false, 14))) return;
-  const QString out = QString::fromStdString(reader_.mountPoint()) + "/game.nes";
-  const CliRun run = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", out});
-  EXPECT_EQ(run.exitCode, 4) << shown(run);
-  EXPECT_TRUE(run.out.contains("Cannot write " + out + ": no file can be made in")) << shown(run);
-  EXPECT_FALSE(run.out.contains("Start dump PRG...")) << shown(run);
-  EXPECT_FALSE(QFile::exists(out));
+// Outputs that cannot take the file are refused before the cartridge is
+// read: a folder that takes no new files (the reader's own drive), and a
+// device, pipe or socket, which the save would replace with a plain file
+// (`dump /dev/null` as root did).
+TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, true, 14), {}, syntheticSave(8192, 5))) return;
+  ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link(file("pipe"), file("link.nes")));
+  const QString onReader = QString::fromStdString(reader_.mountPoint()) + "/game.nes";
+  const struct {
+    QStringList arguments;
+    QString target;
+    QString line;
+  } cases[] = {
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, onReader, ": no file can be made in"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "2"}, file("link.nes"),
+       ": it is a device, a pipe or a socket"},
+      {{"read-ram", "-m", "0", "--ram", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.arguments.join(' ') + " " + c.target).toStdString());
+    const CliRun run = cli(c.arguments + QStringList{c.target});
+    EXPECT_EQ(run.exitCode, 4) << shown(run);
+    EXPECT_TRUE(run.out.contains("Cannot write " + c.target + c.line)) << shown(run);
+    EXPECT_FALSE(run.out.contains("Start ")) << shown(run);
+  }
+  EXPECT_FALSE(QFile::exists(onReader));
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(file("pipe")).constData(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // Runs holvin-cli with its standard output and error on a pipe that nobody

@@ -112,4 +112,25 @@ TEST_F(AtomicSave, AFailedSaveLeavesTheOldFileAndNoScratch) {
   EXPECT_EQ(names(), (QStringList{"folder", "game.sav"}));
 }
 
+// A device, a pipe or a socket is not replaced by a plain file (saving to
+// /dev/null as root would otherwise put a file where the device was); a
+// link to one neither.
+TEST_F(AtomicSave, OnlyARegularFileIsReplaced) {
+  ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link("pipe", file("link")));
+  for (const char* name : {"pipe", "link"}) {
+    SCOPED_TRACE(name);
+    int error = 0;
+    EXPECT_FALSE(save(file(name), QByteArray(16, '\x04'), &error));
+    EXPECT_EQ(error, kNotARegularFile);
+    EXPECT_EQ(saveFailureLine(file(name), error),
+              QString("Cannot save %1: it is a device, a pipe or a socket, not a file.")
+                  .arg(QDir::toNativeSeparators(file(name))));
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(file("pipe")).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  }
+  EXPECT_EQ(names(), (QStringList{"link", "pipe"}));
+}
+
 }  // namespace

@@ -76,6 +76,10 @@
         <translation>无法保存 %1：%2。</translation>
     </message>
     <message>
+        <source>Cannot save %1: it is a device, a pipe or a socket, not a file.</source>
+        <translation>无法保存 %1：它是设备、管道或套接字，不是文件。</translation>
+    </message>
+    <message>
         <source>%1 KiB of PRG and %2 KiB of CHR is more than an iNES or NES 2.0 header can describe (at most %3 KiB of PRG and %4 KiB of CHR). Nothing was read.</source>
         <translation>%1 KiB 的 PRG 和 %2 KiB 的 CHR 超出了 iNES 或 NES 2.0 文件头所能描述的范围（PRG 最多 %3 KiB，CHR 最多 %4 KiB）。未读取任何数据。</translation>
     </message>

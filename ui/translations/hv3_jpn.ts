@@ -76,6 +76,10 @@
         <translation>%1 を保存できません：%2。</translation>
     </message>
     <message>
+        <source>Cannot save %1: it is a device, a pipe or a socket, not a file.</source>
+        <translation>%1 を保存できません：ファイルではなく、デバイス、パイプまたはソケットです。</translation>
+    </message>
+    <message>
         <source>%1 KiB of PRG and %2 KiB of CHR is more than an iNES or NES 2.0 header can describe (at most %3 KiB of PRG and %4 KiB of CHR). Nothing was read.</source>
         <translation>PRG %1 KiB と CHR %2 KiB は iNES や NES 2.0 ヘッダーで表せる大きさを超えています（PRG は最大 %3 KiB、CHR は最大 %4 KiB）。何も読み出していません。</translation>
     </message>
