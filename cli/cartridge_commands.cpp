@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -147,6 +149,15 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(request.file, directory.filePath())});
   if (file.isDir())
     return refuse(report, ExitFileError, {QStringLiteral("Cannot write %1: it is a folder").arg(request.file)});
+  const long nameMax = pathconf(QFile::encodeName(directory.absoluteFilePath()).constData(), _PC_NAME_MAX);
+  const qsizetype nameLength = QFile::encodeName(saved.fileName()).size();
+  if (nameMax > 0 && nameLength > nameMax)
+    return refuse(report, ExitFileError,
+                  {QStringLiteral("Cannot write %1: its name is %2 bytes long, and the folder takes names of at "
+                                  "most %3 bytes")
+                       .arg(request.file)
+                       .arg(nameLength)
+                       .arg(nameMax)});
   // A folder that its permissions call writable may still refuse new files
   // (a read-only or full filesystem, the reader's own drive): a trial file
   // finds out before the cartridge is read, not after. It goes at once.

@@ -72,18 +72,21 @@ std::string followLinks(std::string path, struct stat* status, bool* found) {
 }
 
 // A new file beside `target` that no one else has made, opened for
-// writing with `mode` (the umask applies); -1 when none can be made.
+// writing with `mode` (the umask applies); -1 when none can be made. Its
+// name is short whatever the target's: a target whose name is as long as
+// the folder allows can still be saved.
 int createScratch(const std::string& target, mode_t mode, std::string* name) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   static std::atomic<uint32_t> sequence{0};
   static const uint32_t process = static_cast<uint32_t>(getpid());
   const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const uint32_t seed = static_cast<uint32_t>(now ^ (now >> 32)) ^ (process << 16);
   for (int attempt = 0; attempt < 64; ++attempt) {
-    // Short, as QSaveFile's own names: the target's name may be near the
-    // longest a folder takes.
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(seed ^ (sequence.fetch_add(1) * 0x9E3779B9u)));
-    *name = target + suffix;
+    char scratch[24];
+    std::snprintf(scratch, sizeof scratch, ".holvin-%08x",
+                  static_cast<unsigned>(seed ^ (sequence.fetch_add(1) * 0x9E3779B9u)));
+    *name = folder + scratch;
     const int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

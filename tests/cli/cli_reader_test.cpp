@@ -428,6 +428,8 @@ TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "2"}, file("link.nes"),
        ": it is a device, a pipe or a socket"},
       {{"read-ram", "-m", "0", "--ram", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file(QString(300, 'n') + ".nes"),
+       ": its name is 304 bytes long, and the folder takes names of at most "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.arguments.join(' ') + " " + c.target).toStdString());

@@ -68,6 +68,12 @@ TEST_F(AtomicSave, ReplacesTheContentKeepingPermissionsAndLinks) {
   EXPECT_TRUE(QFileInfo(file("link.nes")).isSymLink());
   EXPECT_EQ(contentOf(file("old.nes")), QByteArray("linked"));
 
+  // A name as long as the folder takes: the scratch file's name is short.
+  const QString longest = QString(int(pathconf(QFile::encodeName(folder_.path()).constData(), _PC_NAME_MAX)), 'n');
+  ASSERT_TRUE(save(file(longest), image));
+  EXPECT_EQ(contentOf(file(longest)), image);
+  ASSERT_TRUE(QFile::remove(file(longest)));
+
   // An empty content is a valid save.
   ASSERT_TRUE(save(file("new.nes"), QByteArray()));
   EXPECT_EQ(QFileInfo(file("new.nes")).size(), 0);
