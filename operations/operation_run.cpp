@@ -181,7 +181,19 @@ void FamicomThread::run() {
       }
       return fail(tr("Load File error."));
     }
-    if (operation == WriteRam) dataSize = static_cast<int>(got) + kHeaderSize;
+    if (operation == WriteRam) {
+      dataSize = static_cast<int>(got) + kHeaderSize;
+      // The rest of a longer file is not written: said, not dropped unseen
+      // (a RAM size chosen too small would leave the rest of the cartridge's
+      // RAM holding its old save).
+      if (!input.isSequential() && input.size() > got) {
+        emit log(tr("The file %1 holds %2 bytes, more than the %3 bytes of RAM chosen: only the first %3 are "
+                    "written.")
+                     .arg(QDir::toNativeSeparators(filePath))
+                     .arg(input.size())
+                     .arg(ramSize));
+      }
+    }
     input.close();
     if (operation == FlashRom) {
       prgSize = inesPrgSize(dataBuffer.data());

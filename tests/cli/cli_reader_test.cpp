@@ -288,6 +288,14 @@ TEST_F(CliReaderTest, BatteryRamRoundTrips) {
   EXPECT_EQ(back.exitCode, 0) << shown(back);
   EXPECT_TRUE(readAll(file("after.sav")) == replacement);
 
+  // A longer save is written as far as the RAM reaches, and the run says so.
+  ASSERT_TRUE(writeAll(file("long.sav"), replacement + QByteArray(8192, '\x77')));
+  const CliRun longSave = cli({"write-ram", "-m", "4", "--ram", "8K", file("long.sav")});
+  EXPECT_EQ(longSave.exitCode, 0) << shown(longSave);
+  EXPECT_TRUE(longSave.out.contains("holds 16384 bytes, more than the 8192 bytes of RAM chosen: only the first 8192 "
+                                    "are written."))
+      << shown(longSave);
+
   // A save shorter than the RAM is refused by the worker as a file error.
   ASSERT_TRUE(writeAll(file("short.sav"), replacement.left(4096)));
   const CliRun shortSave = cli({"write-ram", "-m", "4", "--ram", "8K", file("short.sav")});

@@ -174,6 +174,10 @@
         <translation>文件 %1 只有 %2 字节，少于所选的 %3 字节 RAM 容量。未写入任何数据。</translation>
     </message>
     <message>
+        <source>The file %1 holds %2 bytes, more than the %3 bytes of RAM chosen: only the first %3 are written.</source>
+        <translation>文件 %1 有 %2 字节，多于所选的 %3 字节 RAM 容量：只写入前 %3 字节。</translation>
+    </message>
+    <message>
         <source>The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.</source>
         <translation>文件头中的 PRG 容量为 0，没有可写入的内容。未对卡带进行任何操作。</translation>
     </message>

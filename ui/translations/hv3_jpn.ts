@@ -174,6 +174,10 @@
         <translation>ファイル %1 は %2 バイトしかなく、選択した RAM の %3 バイトより少ないため、何も書き込みませんでした。</translation>
     </message>
     <message>
+        <source>The file %1 holds %2 bytes, more than the %3 bytes of RAM chosen: only the first %3 are written.</source>
+        <translation>ファイル %1 は %2 バイトあり、選択した RAM の %3 バイトより多いため、先頭の %3 バイトだけを書き込みます。</translation>
+    </message>
+    <message>
         <source>The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.</source>
         <translation>ファイルのヘッダーに PRG がなく、書き込む内容がありません。カートリッジには触れていません。</translation>
     </message>
