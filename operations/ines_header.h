@@ -24,5 +24,14 @@ bool inesHeaderHolds(int prgSize, int chrSize);
 int inesPrgSize(const uint8_t header[16]);
 int inesChrSize(const uint8_t header[16]);
 
+// What of an iNES image's header a Flash ROM run cannot follow, for an image
+// that carries the "NES" 0x1A signature (without it nothing is read from
+// the header but the two counts): a 512-byte trainer before the PRG (byte 6
+// bit 2), which would be written as PRG, and a NES 2.0 header (byte 7 bits
+// 2-3 = 2) whose mapper number or unit counts go beyond bytes 4, 5 and the
+// mapper nibbles (byte 8 bits 0-3, byte 9), which would be cut short.
+bool inesHasTrainer(const uint8_t header[16]);
+bool inesBeyondBytesFourAndFive(const uint8_t header[16]);
+
 // Sets the battery bit (bit 1 of byte 6): the cartridge keeps battery-backed RAM.
 void markInesBattery(uint8_t header[16]);

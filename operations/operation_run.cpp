@@ -203,6 +203,14 @@ void FamicomThread::run() {
       if (prgSize == 0) {
         return fail(tr("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched."));
       }
+      if (inesHasTrainer(dataBuffer.data())) {
+        return fail(tr("The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place "
+                       "for it. The cartridge was not touched."));
+      }
+      if (inesBeyondBytesFourAndFive(dataBuffer.data())) {
+        return fail(tr("The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, "
+                       "which Flash ROM does not write. The cartridge was not touched."));
+      }
       const long long counted = kHeaderSize + static_cast<long long>(prgSize) + chrSize;
       if (counted > dataSize) {
         return fail(tr("The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). "
@@ -211,6 +219,11 @@ void FamicomThread::run() {
                         .arg(prgSize)
                         .arg(chrSize)
                         .arg(counted));
+      }
+      if (counted < dataSize) {
+        emit log(tr("The file %1 holds %2 bytes after the PRG and CHR its header counts; they are not written.")
+                     .arg(QDir::toNativeSeparators(filePath))
+                     .arg(dataSize - counted));
       }
     }
   }

@@ -315,6 +315,14 @@ TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
   EXPECT_EQ(dump.exitCode, 0) << shown(dump);
   EXPECT_TRUE(readAll(file("back.nes")).mid(16) == build.mid(16));
 
+  // Bytes after what the header counts are not written, and the run says so.
+  ASSERT_TRUE(writeAll(file("longer.nes"), build + QByteArray(100, '\x55')));
+  const CliRun longer = cli({"flash", file("longer.nes")});
+  EXPECT_EQ(longer.exitCode, 0) << shown(longer);
+  EXPECT_TRUE(longer.out.contains(file("longer.nes") +
+                                  " holds 100 bytes after the PRG and CHR its header counts; they are not written."))
+      << shown(longer);
+
   // The image's header names the mapper; a --mapper that says otherwise is refused.
   const CliRun wrong = cli({"flash", "-m", "4", file("build.nes")});
   EXPECT_EQ(wrong.exitCode, 2) << shown(wrong);

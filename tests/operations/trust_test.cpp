@@ -321,6 +321,23 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   QTest::newRow("header counts no PRG")
       << noPrg
       << QString("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.");
+  QByteArray trainer = whole;
+  trainer[6] = char(trainer[6] | 0x04);
+  QTest::newRow("a trainer before the PRG")
+      << trainer
+      << QString("The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. "
+                 "The cartridge was not touched.");
+  const QString beyond =
+      "The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, which Flash ROM "
+      "does not write. The cartridge was not touched.";
+  QByteArray bigMapper = whole;
+  bigMapper[7] = char(bigMapper[7] | 0x08);
+  bigMapper[8] = 0x01;  // mapper 256 + what bytes 6 and 7 say
+  QTest::newRow("NES 2.0 mapper above 255") << bigMapper << beyond;
+  QByteArray bigPrg = whole;
+  bigPrg[7] = char(bigPrg[7] | 0x08);
+  bigPrg[9] = 0x01;  // 256 more units of PRG than byte 4 says
+  QTest::newRow("NES 2.0 PRG above 255 units") << bigPrg << beyond;
   QTest::newRow("file too small to be an image")
       << whole.left(8000)
       << QString(

@@ -182,6 +182,18 @@
         <translation>文件头中的 PRG 容量为 0，没有可写入的内容。未对卡带进行任何操作。</translation>
     </message>
     <message>
+        <source>The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. The cartridge was not touched.</source>
+        <translation>文件头表明 PRG 之前带有 512 字节的 trainer，卡带上没有存放它的位置。卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, which Flash ROM does not write. The cartridge was not touched.</source>
+        <translation>文件的 NES 2.0 文件头指定了大于 255 的 mapper，或超过 255 个单位的 PRG 或 CHR，烧录不支持写入。卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes after the PRG and CHR its header counts; they are not written.</source>
+        <translation>文件 %1 在文件头所记的 PRG 和 CHR 之后还有 %2 字节；这些字节不会写入。</translation>
+    </message>
+    <message>
         <source>The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). The cartridge was not touched.</source>
         <translation>文件只有 %1 字节，少于其文件头所标明的大小（16 + %2 PRG + %3 CHR = %4 字节）。未对卡带进行任何操作。</translation>
     </message>

@@ -182,6 +182,18 @@
         <translation>ファイルのヘッダーに PRG がなく、書き込む内容がありません。カートリッジには触れていません。</translation>
     </message>
     <message>
+        <source>The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. The cartridge was not touched.</source>
+        <translation>ファイルのヘッダーは PRG の前に 512 バイトのトレーナーがあると示していますが、カートリッジにはそれを置く場所がありません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, which Flash ROM does not write. The cartridge was not touched.</source>
+        <translation>ファイルの NES 2.0 ヘッダーは 255 を超えるマッパー、または 255 単位を超える PRG か CHR を示しており、書き込みでは扱えません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2 bytes after the PRG and CHR its header counts; they are not written.</source>
+        <translation>ファイル %1 には、ヘッダーが示す PRG と CHR の後に %2 バイトあります。それらは書き込みません。</translation>
+    </message>
+    <message>
         <source>The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). The cartridge was not touched.</source>
         <translation>ファイルは %1 バイトしかなく、ヘッダーが示すサイズ（16 + %2 PRG + %3 CHR = %4 バイト）より少ないです。カートリッジには触れていません。</translation>
     </message>
