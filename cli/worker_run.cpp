@@ -83,6 +83,10 @@ int failureExitCode(const QString& lastLine) {
       "The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.",
       "The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). "
       "The cartridge was not touched.",
+      "The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. The "
+      "cartridge was not touched.",
+      "The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, which Flash ROM "
+      "does not write. The cartridge was not touched.",
   };
   for (const char* text : fileLines)
     if (isWorkerLine(lastLine, text)) return ExitFileError;

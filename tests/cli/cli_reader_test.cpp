@@ -323,6 +323,14 @@ TEST_F(CliReaderTest, FlashProgramsTheRewritableBoard) {
                                   " holds 100 bytes after the PRG and CHR its header counts; they are not written."))
       << shown(longer);
 
+  // An image the flash would write wrongly is a file error.
+  QByteArray trainer = build;
+  trainer[6] = char(trainer[6] | 0x04);
+  ASSERT_TRUE(writeAll(file("trainer.nes"), trainer));
+  const CliRun refused = cli({"flash", file("trainer.nes")});
+  EXPECT_EQ(refused.exitCode, 4) << shown(refused);
+  EXPECT_TRUE(refused.out.contains("512-byte trainer")) << shown(refused);
+
   // The image's header names the mapper; a --mapper that says otherwise is refused.
   const CliRun wrong = cli({"flash", "-m", "4", file("build.nes")});
   EXPECT_EQ(wrong.exitCode, 2) << shown(wrong);
