@@ -149,6 +149,12 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(request.file, directory.filePath())});
   if (file.isDir())
     return refuse(report, ExitFileError, {QStringLiteral("Cannot write %1: it is a folder").arg(request.file)});
+  // A reader's drive takes no files but its own three; the trial file below
+  // would already be one.
+  if (holdsReaderFiles(QFile::encodeName(directory.absoluteFilePath()).toStdString()))
+    return refuse(report, ExitFileError,
+                  {QStringLiteral("Cannot write %1: the folder %2 is a reader's drive, which takes no files of its own")
+                       .arg(request.file, directory.filePath())});
   const long nameMax = pathconf(QFile::encodeName(directory.absoluteFilePath()).constData(), _PC_NAME_MAX);
   const qsizetype nameLength = QFile::encodeName(saved.fileName()).size();
   if (nameMax > 0 && nameLength > nameMax)

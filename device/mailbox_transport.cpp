@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "device/device_fault.h"
@@ -57,6 +58,13 @@ bool findDevice() {
     if (readAtOffset(probe.c_str(), bounceBuffer, kBounceSize, kProbeOffset) > 0) return true;
   }
   return false;
+}
+
+bool holdsReaderFiles(const std::string& folder) {
+  std::error_code error;
+  for (const char* name : {kCommandFile, kAnswerFile, kDumpFile})
+    if (!std::filesystem::exists(drivePath(folder, name), error)) return false;
+  return true;
 }
 
 int sendCommand(uint8_t* batch, int length) {

@@ -18,6 +18,10 @@ extern std::string deviceRoot;
 extern uint8_t bounceBuffer[kBounceSize];
 
 bool findDevice();
+// Whether `folder` holds the reader's three files, as a reader's drive does.
+// The program writes no file of its own there: the reader takes commands
+// through CMD.CMD alone. Nothing is read from the files.
+bool holdsReaderFiles(const std::string& folder);
 // Stamps marker and CRC into every sector of the batch (in place) and writes
 // the batch as the whole new content of CMD.CMD. Returns bytes written.
 int sendCommand(uint8_t* batch, int length);

@@ -16,4 +16,5 @@ QString chosenReader() { return QDir::toNativeSeparators(QString::fromLocal8Bit(
 
 }  // namespace
 
-DeviceCalls deviceCalls = {findDevice, initCartridgePort, cpuReadThroughBusOps, readAtOffset, chosenReader};
+DeviceCalls deviceCalls = {findDevice,   initCartridgePort, cpuReadThroughBusOps,
+                           readAtOffset, chosenReader,      holdsReaderFiles};

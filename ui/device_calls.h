@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 // The device-link calls that the cartridge page makes itself (identification
 // and the ROM header peek before flashing). They point at the device link;
@@ -15,6 +16,8 @@ struct DeviceCalls {
   // The reader findDevice chose, as the user finds it: a mount point on
   // Linux, a drive ("E:") on Windows.
   QString (*readerPath)();
+  // Whether a folder is a reader's drive, where no file of the program's may go.
+  bool (*holdsReaderFiles)(const std::string& folder);
 };
 
 extern DeviceCalls deviceCalls;

@@ -7,6 +7,7 @@ int noPort(bool) { return 0; }
 int noRead(uint32_t, void*, uint32_t) { return 0; }
 int noFile(const char*, void*, uint32_t, uint32_t) { return 0; }
 QString noPath() { return QString(); }
+bool noDrive(const std::string&) { return false; }
 }  // namespace
 
-DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile, noPath};
+DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile, noPath, noDrive};

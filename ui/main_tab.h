@@ -70,6 +70,7 @@ class MainTab : public QWidget {
   // check and, for the RAM operations, the RAM-size check.
   bool checkScript(const QString& path);
   bool checkRamSize();
+  bool checkOutputFolder(const QString& file);
   bool readerBusyElsewhere();
   void startWorker(int operation, const QString& path, const QString& file, int ramSize);
 };

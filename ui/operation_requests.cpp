@@ -3,7 +3,9 @@
 // reader; the worker does the device work and reports back through signals.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "operations/famicom_thread.h"
@@ -40,6 +42,18 @@ bool MainTab::checkRamSize() {
   return false;
 }
 
+// A file chosen on the reader's own drive would be the program's file among
+// the reader's three: refused before the cartridge is read.
+bool MainTab::checkOutputFolder(const QString& file) {
+  const QString folder = QFileInfo(file).absolutePath();
+  if (!deviceCalls.holdsReaderFiles(QFile::encodeName(folder).toStdString())) return true;
+  info(tr("Cannot write %1: its folder is a reader's drive, which takes no files of its own. Choose another "
+          "folder.")
+           .arg(QDir::toNativeSeparators(file)));
+  appendSeparator(console);
+  return false;
+}
+
 void MainTab::startWorker(int operation, const QString& path, const QString& file, int ramSize) {
   // The final result of the previous run arrives while its thread may still
   // be finishing; the new request waits for it so that nothing is lost.
@@ -65,6 +79,7 @@ void MainTab::push_read_rom() {
   const QString file = chooseFile({FileRequest::SaveFile, this, tr("Read ROM to..."), QStringLiteral("."),
                                   tr("FC/NES Rom (*.nes)")});
   if (file.isEmpty()) return;
+  if (!checkOutputFolder(file)) return;
   startWorker(DumpRom, path, file, 0);
   info(tr("Reading data from ROM to file:") + QStringLiteral("\n") + file);
 }
@@ -77,6 +92,7 @@ void MainTab::push_read_ram() {
   const QString file = chooseFile({FileRequest::SaveFile, this, tr("Read SRAM to..."), QStringLiteral("."),
                                   tr("FC/NES Save (*.sav)")});
   if (file.isEmpty()) return;
+  if (!checkOutputFolder(file)) return;
   startWorker(ReadRam, path, file, settings->ramSize);
   info(tr("Reading save to file:") + QStringLiteral("\n") + file);
 }

@@ -434,20 +434,25 @@ TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
 // A folder whose permissions allow writing but which takes no new files
 // (here the reader's own drive) is refused before the cartridge is read.
 // Outputs that cannot take the file are refused before the cartridge is
-// read: a folder that takes no new files (the reader's own drive), and a
-// device, pipe or socket, which the save would replace with a plain file
-// (`dump /dev/null` as root did).
+// read: the reader's own drive (where not even a trial file may go), a folder
+// that takes no new files (/proc), a device, pipe or socket, which the save
+// would replace with a plain file (`dump /dev/null` as root did), and a name
+// longer than the folder takes.
 TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
   if (!mount(syntheticImage(0, 32768, 8192, false, true, 14), {}, syntheticSave(8192, 5))) return;
   ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
   ASSERT_TRUE(QFile::link(file("pipe"), file("link.nes")));
   const QString onReader = QString::fromStdString(reader_.mountPoint()) + "/game.nes";
+  const QString drive = QString(": the folder %1 is a reader's drive, which takes no files of its own")
+                            .arg(QString::fromStdString(reader_.mountPoint()));
   const struct {
     QStringList arguments;
     QString target;
     QString line;
   } cases[] = {
-      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, onReader, ": no file can be made in"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, onReader, drive},
+      {{"read-ram", "-m", "0", "--ram", "8K"}, onReader, drive},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, "/proc/game.nes", ": no file can be made in /proc"},
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "2"}, file("link.nes"),
        ": it is a device, a pipe or a socket"},

@@ -61,7 +61,9 @@ class IdentificationTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { deviceCalls = {fakeFind, fakeInit, fakeRead, deviceCalls.readAtOffset, fakeReaderPath}; }
+  void initTestCase() {
+    deviceCalls = {fakeFind, fakeInit, fakeRead, deviceCalls.readAtOffset, fakeReaderPath, deviceCalls.holdsReaderFiles};
+  }
   void init() {
     reader = FakeReader{};
     tab_ = std::make_unique<MainTab>();

@@ -244,6 +244,33 @@ class MainTabTest : public QObject {
     QVERIFY(idle(*tab_));
   }
 
+  // A file chosen on a reader's drive (a folder holding its three files) is
+  // refused before the worker starts: the program writes nothing there.
+  void outputOnTheReadersDrive_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Dump") << 0;
+    QTest::newRow("Read RAM") << 1;
+  }
+  void outputOnTheReadersDrive() {
+    QFETCH(int, button);
+    MapperScripts scripts;
+    scripts.add(0);
+    tab_->settings->ramSize = 8192;
+    QDir(work_.path()).mkdir("drive");
+    for (const char* name : {"CMD.CMD", "B-DRIVER.DMP", "DUMP.ROM"}) writeFile(work_.filePath(QString("drive/") + name), {});
+    const QString chosen = work_.filePath("drive/game.bin");
+    FileAnswer answer{chosen};
+    QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton};
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QCOMPARE(consoleLines(tab_->console).mid(0, 2),
+             (QStringList{kStarted, "Cannot write " + QDir::toNativeSeparators(chosen) +
+                                        ": its folder is a reader's drive, which takes no files of its own. Choose "
+                                        "another folder."}));
+    QVERIFY(!tab_->famicomThread->isRunning());
+    QVERIFY(idle(*tab_));
+    QCOMPARE(QDir(work_.filePath("drive")).entryList(QDir::Files).size(), 3);
+  }
+
   // An accepted dialog fills every request field from the panel, locks the
   // buttons and writes the start line as the first line of the operation.
   void requestFields_data() {

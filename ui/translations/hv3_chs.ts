@@ -448,6 +448,10 @@
         <translation>请设置 RAM 大小。</translation>
     </message>
     <message>
+        <source>Cannot write %1: its folder is a reader's drive, which takes no files of its own. Choose another folder.</source>
+        <translation>无法写入 %1：它所在的文件夹是读卡器的驱动器，不接受其他文件。请选择其他文件夹。</translation>
+    </message>
+    <message>
         <source>Read ROM to...</source>
         <translation>将 ROM 保存到...</translation>
     </message>

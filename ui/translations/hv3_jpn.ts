@@ -448,6 +448,10 @@
         <translation>RAM サイズを設定してください。</translation>
     </message>
     <message>
+        <source>Cannot write %1: its folder is a reader's drive, which takes no files of its own. Choose another folder.</source>
+        <translation>%1 に書き込めません：そのフォルダーはリーダーのドライブで、ほかのファイルを置けません。別のフォルダーを選んでください。</translation>
+    </message>
+    <message>
         <source>Read ROM to...</source>
         <translation>ROM の保存先...</translation>
     </message>
