@@ -165,7 +165,7 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(nameLength)
                        .arg(nameMax)});
   // A folder that its permissions call writable may still refuse new files
-  // (a read-only or full filesystem, the reader's own drive): a trial file
+  // (a read-only or full filesystem): a trial file
   // finds out before the cartridge is read, not after. It goes at once.
   QTemporaryFile trial(directory.absoluteFilePath() + "/.holvin-cli-trial-XXXXXX");
   if (!trial.open())
