@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <initializer_list>
 #include <vector>
 
 #include "device/reader_lock.h"
@@ -473,22 +474,23 @@ TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
-// Runs holvin-cli with its standard output and error on a pipe that nobody
-// reads any more, with SIGPIPE at its default as a shell leaves it. The
-// wait status, or -1 when it could not be started.
-int runIntoAClosedPipe(const QStringList& arguments) {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
-  close(ends[0]);
+// Starts holvin-cli with `arguments`, its standard output on `out` and its
+// standard error on `err` (-1: /dev/null), with `defaultSignals` at their
+// default action as a shell leaves them. The child's pid, or -1.
+pid_t spawnCli(const QStringList& arguments, int out, int err, std::initializer_list<int> defaultSignals) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&files, ends[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
+  if (err >= 0) {
+    posix_spawn_file_actions_adddup2(&files, err, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
+  for (const int signal : defaultSignals) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   std::vector<QByteArray> words{QByteArray(HOLVIN_CLI_EXECUTABLE)};
@@ -500,12 +502,26 @@ int runIntoAClosedPipe(const QStringList& arguments) {
   const int spawned = posix_spawn(&child, HOLVIN_CLI_EXECUTABLE, &files, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
-  close(ends[1]);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? child : -1;
+}
+
+int waitFor(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// Runs holvin-cli with its standard output and error on a pipe that nobody
+// reads any more, with SIGPIPE at its default as a shell leaves it. The
+// wait status, or -1 when it could not be started.
+int runIntoAClosedPipe(const QStringList& arguments) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  close(ends[0]);
+  const pid_t child = spawnCli(arguments, ends[1], ends[1], {SIGPIPE});
+  close(ends[1]);
+  return child < 0 ? -1 : waitFor(child);
 }
 
 // Output that nobody reads (`holvin-cli dump ... | head -1` after head has
@@ -557,29 +573,11 @@ TEST_F(CliReaderTest, ASignalThatEndsAPassDumpTakesItsFilesAlong) {
     ASSERT_TRUE(folder.isValid());
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int each : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, each);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::vector<QByteArray> words{HOLVIN_CLI_EXECUTABLE, "dump", "--reader", QByteArray(reader.mountPoint().c_str()),
-                                  "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "3",
-                                  QFile::encodeName(folder.filePath("game.nes"))};
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, HOLVIN_CLI_EXECUTABLE, &files, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t child = spawnCli({"dump", "--reader", QString::fromStdString(reader.mountPoint()), "-m", "0", "--prg",
+                                  "32K", "--chr", "8K", "--passes", "3", folder.filePath("game.nes")},
+                                 ends[1], -1, {SIGINT, SIGTERM, SIGHUP});
     close(ends[1]);
-    ASSERT_EQ(spawned, 0);
+    ASSERT_GT(child, 0);
     std::FILE* out = fdopen(ends[0], "r");
     ASSERT_NE(out, nullptr);
     QString seen;
@@ -590,9 +588,7 @@ TEST_F(CliReaderTest, ASignalThatEndsAPassDumpTakesItsFilesAlong) {
     reader.unmount();
     while (std::fgets(line, sizeof line, out)) seen += QString::fromLocal8Bit(line);
     std::fclose(out);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = waitFor(child);
     ASSERT_TRUE(inSecondPass) << seen.toStdString();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "")
