@@ -149,13 +149,14 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(request.file, directory.filePath())});
   if (file.isDir())
     return refuse(report, ExitFileError, {QStringLiteral("Cannot write %1: it is a folder").arg(request.file)});
+  const QByteArray folder = QFile::encodeName(directory.absoluteFilePath());
   // A reader's drive takes no files but its own three; the trial file below
   // would already be one.
-  if (holdsReaderFiles(QFile::encodeName(directory.absoluteFilePath()).toStdString()))
+  if (holdsReaderFiles(folder.toStdString()))
     return refuse(report, ExitFileError,
                   {QStringLiteral("Cannot write %1: the folder %2 is a reader's drive, which takes no files of its own")
                        .arg(request.file, directory.filePath())});
-  const long nameMax = pathconf(QFile::encodeName(directory.absoluteFilePath()).constData(), _PC_NAME_MAX);
+  const long nameMax = pathconf(folder.constData(), _PC_NAME_MAX);
   const qsizetype nameLength = QFile::encodeName(saved.fileName()).size();
   if (nameMax > 0 && nameLength > nameMax)
     return refuse(report, ExitFileError,
@@ -165,8 +166,8 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(nameLength)
                        .arg(nameMax)});
   // A folder that its permissions call writable may still refuse new files
-  // (a read-only or full filesystem): a trial file
-  // finds out before the cartridge is read, not after. It goes at once.
+  // (a read-only or full filesystem): a trial file finds out before the
+  // cartridge is read, not after. It goes at once.
   QTemporaryFile trial(directory.absoluteFilePath() + "/.holvin-cli-trial-XXXXXX");
   if (!trial.open())
     return refuse(report, ExitFileError,
