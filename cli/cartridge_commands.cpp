@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "cli/cartridge_list_choice.h"
@@ -24,6 +25,7 @@
 #include "cli/reader_choice.h"
 #include "cli/run_report.h"
 #include "cli/scratch_file.h"
+#include "cli/uninterrupted_write.h"
 #include "cli/worker_run.h"
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
@@ -101,6 +103,10 @@ QJsonObject keyDetails(const CartridgeIdentification& found) {
 int identificationExitCode(IdentificationStep step) {
   return step == IdentificationStep::NoReader ? ExitNoReader : ExitOperationFailed;
 }
+
+constexpr char kSaveWriteNotice[] =
+    "\nholvin-cli: the save is being written into the cartridge; stopping now would leave it half old and half "
+    "new. The program ends when the write is done. Press Ctrl-C again to end at once.\n";
 
 struct Operation {
   Subcommand subcommand;
@@ -415,6 +421,10 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
 
   if (!request.autoDetect && kind == DumpRom) key = measureKey(request, report);
 
+  // From here to the last line, a save going into the cartridge is not cut
+  // in half by the first Ctrl-C.
+  std::optional<UninterruptedWrite> whole;
+  if (kind == WriteRam) whole.emplace(kSaveWriteNotice);
   report.log(pageText(operation->startLine) + QStringLiteral("\n") + request.file);
   QJsonObject details{{"file", request.file}, {"mapper", settings.mapper}};
   WorkerOutcome outcome;

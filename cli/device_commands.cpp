@@ -8,7 +8,9 @@
 #include "cli/exit_codes.h"
 #include "cli/reader_choice.h"
 #include "cli/run_report.h"
+#include "cli/uninterrupted_write.h"
 #include "cli/worker_run.h"
+#include "device/service_commands.h"
 #include "firmware/update_thread.h"
 
 int runReadersCommand(const CliRequest& request, RunReport& report) {
@@ -35,8 +37,13 @@ int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report) {
     report.result(false, ExitNoReader, QString());
     return ExitNoReader;
   }
+  // The reader is left in its boot loader by an update cut short; the first
+  // Ctrl-C lets this one end.
+  const UninterruptedWrite whole(
+      "\nholvin-cli: the reader's firmware is being written; stopping now would leave the reader in its boot "
+      "loader. The program ends when the update is done. Press Ctrl-C again to end at once.\n");
   UpdateThread worker;
-  report.startRun(0);
+  report.startRun(kFirmwareBlocks, RunReport::Unit::Blocks);
   const WorkerOutcome outcome = runWorker(worker, report);
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   report.result(outcome.ok, code,

@@ -16,6 +16,7 @@ class ProgressMeter {
   void report(int done, int total, int64_t elapsedMs);
 
   int64_t moved() const { return base_ + lastDone_; }
+  int64_t expected() const { return expected_; }
   // 0.0 .. 1.0
   double fraction() const;
   // Bytes per second so far; 0 before any time has passed.

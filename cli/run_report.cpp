@@ -1,13 +1,20 @@
 #include "cli/run_report.h"
 
 #include <QJsonDocument>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // How often the bar is redrawn and progress objects are written.
 constexpr qint64 kProgressIntervalMs = 100;
+// The bar's width at most, and what the line around it takes at most
+// ("\r[", "] 100%  ", "1023.9 KiB/s" or "block 48 of 48", "  99:59 left").
 constexpr int kBarWidth = 30;
+constexpr int kBarLineRest = 36;
 // Plain progress lines: one at every tenth.
 constexpr int kPlainSteps = 10;
 
@@ -34,9 +41,15 @@ RunReport::RunReport(Style style, bool quiet, FILE* out, FILE* err, bool termina
   clock_.start();
 }
 
-void RunReport::startRun(qint64 expectedBytes) {
+void RunReport::startRun(qint64 expected, Unit unit) {
   clearBar();
-  meter_ = ProgressMeter(expectedBytes);
+  meter_ = ProgressMeter(expected);
+  unit_ = unit;
+  // A line longer than the terminal is wide would wrap, and each redraw
+  // would leave a line behind.
+  winsize size {};
+  if (terminal_ && ioctl(fileno(err_), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    barWidth_ = std::clamp(static_cast<int>(size.ws_col) - kBarLineRest, 5, kBarWidth);
   clock_.restart();
   lastShownMs_ = -1;
   lastPlainStep_ = -1;
@@ -75,9 +88,10 @@ void RunReport::progress(int done, int total) {
     if (closing) return;
     lastShownMs_ = now;
     QJsonObject object{{"type", "progress"},
+                       {"unit", unit_ == Unit::Bytes ? "bytes" : "blocks"},
                        {"done", static_cast<double>(meter_.moved())},
-                       {"fraction", meter_.fraction()},
-                       {"bytesPerSecond", std::round(meter_.bytesPerSecond())}};
+                       {"fraction", meter_.fraction()}};
+    if (unit_ == Unit::Bytes) object.insert("bytesPerSecond", std::round(meter_.bytesPerSecond()));
     const double left = meter_.secondsLeft();
     if (left >= 0) object.insert("secondsLeft", std::round(left * 10) / 10);
     writeJson(object);
@@ -100,20 +114,26 @@ void RunReport::writePlainProgress() {
   const int step = static_cast<int>(meter_.fraction() * kPlainSteps);
   if (step <= lastPlainStep_ || step == 0) return;
   lastPlainStep_ = step;
-  std::fprintf(err_, "Progress: %d%%, %lld bytes, %s, %s left\n", step * 100 / kPlainSteps,
-               static_cast<long long>(meter_.moved()), rateText(meter_.bytesPerSecond()).toLatin1().constData(),
-               timeLeftText(meter_.secondsLeft()).toLatin1().constData());
+  const QString moved = unit_ == Unit::Bytes ? QStringLiteral("%1 bytes, ").arg(meter_.moved()) : QString();
+  std::fprintf(err_, "Progress: %d%%, %s%s\n", step * 100 / kPlainSteps, moved.toLatin1().constData(),
+               figures().replace(QLatin1String("  "), QLatin1String(", ")).toLatin1().constData());
   std::fflush(err_);
+}
+
+QString RunReport::figures() const {
+  const QString left = timeLeftText(meter_.secondsLeft()) + QStringLiteral(" left");
+  if (unit_ == Unit::Blocks)
+    return QStringLiteral("block %1 of %2  ").arg(meter_.moved()).arg(meter_.expected()) + left;
+  return rateText(meter_.bytesPerSecond()) + QStringLiteral("  ") + left;
 }
 
 void RunReport::drawBar() {
   const double fraction = meter_.fraction();
-  const int filled = static_cast<int>(fraction * kBarWidth);
-  QByteArray bar(kBarWidth, '.');
+  const int filled = static_cast<int>(fraction * barWidth_);
+  QByteArray bar(barWidth_, '.');
   for (int i = 0; i < filled; ++i) bar[i] = '#';
-  std::fprintf(err_, "\r[%s] %3d%%  %s  %s left\033[K", bar.constData(), static_cast<int>(fraction * 100),
-               rateText(meter_.bytesPerSecond()).toLatin1().constData(),
-               timeLeftText(meter_.secondsLeft()).toLatin1().constData());
+  std::fprintf(err_, "\r[%s] %3d%%  %s\033[K", bar.constData(), static_cast<int>(fraction * 100),
+               figures().toLatin1().constData());
   std::fflush(err_);
   barShown_ = true;
 }

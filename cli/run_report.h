@@ -18,11 +18,15 @@
 class RunReport {
  public:
   enum class Style { Text, Json };
+  // What a run's progress counts: the bytes it moves, or the firmware
+  // update's blocks.
+  enum class Unit { Bytes, Blocks };
 
   RunReport(Style style, bool quiet, FILE* out, FILE* err, bool terminal);
 
-  // A new run (a pass of a dump, the operation after identification).
-  void startRun(qint64 expectedBytes);
+  // A new run (a pass of a dump, the operation after identification) that
+  // moves `expected` units (0: unknown).
+  void startRun(qint64 expected, Unit unit = Unit::Bytes);
   // One line the run reports, as the window's log view would show it.
   void log(const QString& line);
   void progress(int done, int total);
@@ -37,6 +41,8 @@ class RunReport {
   void clearBar();
   void drawBar();
   void writePlainProgress();
+  // The figures after the percentage: rate or block count, and time left.
+  QString figures() const;
 
   Style style_;
   bool quiet_;
@@ -45,6 +51,8 @@ class RunReport {
   bool terminal_;
   QElapsedTimer clock_;
   ProgressMeter meter_;
+  Unit unit_ = Unit::Bytes;
+  int barWidth_ = 30;
   qint64 lastShownMs_ = -1;
   int lastPlainStep_ = -1;
   bool barShown_ = false;

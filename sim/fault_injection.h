@@ -15,6 +15,7 @@ struct FaultPlan {
   int failReadsAfter = -1;    // reads after the first N fail with an I/O error
   int vanishAfter = -1;       // after N batches and reads together the reader is gone
   int hangAfter = -1;         // after N batches and reads together the reader answers nothing more
+  int pauseAfter = -1;        // after N batches and reads together the reader answers nothing until resumed
 };
 
 class FaultInjector {
@@ -32,6 +33,10 @@ class FaultInjector {
   // Whether the reader has stopped answering: the operation that made it so
   // and every one after it are left waiting until the drive goes away.
   bool hung() const { return hung_; }
+  // Whether the reader pauses: the operation that made it so waits until
+  // resume(), then it and the ones after it are answered as before.
+  bool paused() const { return paused_; }
+  void resume() { paused_ = false; }
 
  private:
   void countOperation();
@@ -42,6 +47,7 @@ class FaultInjector {
   int64_t operations_ = 0;
   bool vanished_ = false;
   bool hung_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace sim

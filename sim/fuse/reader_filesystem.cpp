@@ -38,10 +38,25 @@ const FileEntry kFiles[] = {
 
 ReaderDrive& drive() { return *static_cast<ReaderDrive*>(fuse_get_context()->private_data); }
 
+// Raised by SIGUSR1: a paused reader answers again.
+volatile sig_atomic_t gResumeAsked = 0;
+
+void onResume(int) { gResumeAsked = 1; }
+
 // A reader that stopped answering: the request is left waiting until the
 // drive is being unmounted (a signal or the lifeline ended the loop), then
-// fails. True when the request must fail so.
+// fails. A paused reader's request waits until SIGUSR1 (one that came
+// earlier counts), then goes on. True when the request must fail.
 bool leftWaiting(ReaderDrive& d) {
+  if (d.faults.paused()) {
+    d.note("! injected fault: the reader pauses until SIGUSR1");
+    fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+    while (!gResumeAsked && !fuse_session_exited(session)) usleep(10000);
+    if (!gResumeAsked) return true;
+    d.faults.resume();
+    d.note("! the reader answers again");
+    return false;
+  }
   if (!d.faults.hung()) return false;
   d.note("! injected fault: the reader does not answer");
   fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
@@ -260,6 +275,11 @@ int serveReaderDrive(ReaderDrive& drive, const std::string& mountPoint, const st
     std::fprintf(stderr, "%s: cannot set up the FUSE filesystem (bad -o option?)\n", program);
     return 1;
   }
+  struct sigaction resume {};
+  resume.sa_handler = onResume;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &resume, nullptr);
   if (fuse_mount(filesystem, mountPoint.c_str()) != 0) {
     std::fprintf(stderr, "%s: cannot mount at %s (is FUSE available, and is the directory empty and not mounted?)\n",
                  program, mountPoint.c_str());

@@ -27,6 +27,7 @@ enum OptionId {
   kFailReads,
   kVanish,
   kHang,
+  kPause,
   kBadBlock,
   kLoseWrites,
   kNoisyReads,
@@ -94,6 +95,9 @@ std::string simUsage(const char* program) {
       "  --hang-after=N          after N batches and reads the reader answers nothing:\n"
       "                          later requests wait until the drive is unmounted,\n"
       "                          then fail with an I/O error\n"
+      "  --pause-after=N         after N batches and reads the reader answers nothing\n"
+      "                          until this program gets SIGUSR1, then goes on as\n"
+      "                          before (unmounting ends the wait with an I/O error)\n"
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
       "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
@@ -130,6 +134,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       {"fail-reads-after", required_argument, nullptr, kFailReads},
       {"vanish-after", required_argument, nullptr, kVanish},
       {"hang-after", required_argument, nullptr, kHang},
+      {"pause-after", required_argument, nullptr, kPause},
       {"bad-firmware-block", required_argument, nullptr, kBadBlock},
       {"lose-writes-at", required_argument, nullptr, kLoseWrites},
       {"noisy-reads-at", required_argument, nullptr, kNoisyReads},
@@ -206,6 +211,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       case kFailReads:
       case kVanish:
       case kHang:
+      case kPause:
         if (!parseCount(optarg, INT_MAX, value)) {
           error = name + ": \"" + optarg + "\" is not a count";
           return false;
@@ -214,7 +220,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
          : id == kShortReads ? options.faults.shortReadsAfter
          : id == kFailReads  ? options.faults.failReadsAfter
          : id == kVanish     ? options.faults.vanishAfter
-                             : options.faults.hangAfter) = static_cast<int>(value);
+         : id == kHang       ? options.faults.hangAfter
+                             : options.faults.pauseAfter) = static_cast<int>(value);
         break;
       case kLifeline:
         if (!parseCount(optarg, INT_MAX, value)) {

@@ -5,7 +5,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -310,6 +314,68 @@ Captured capture(RunReport::Style style, bool quiet, bool terminal, Body body) {
     return text;
   };
   return {read(out), read(err)};
+}
+
+// The firmware update counts blocks, not bytes: no byte count or byte rate
+// in any form of its progress.
+TEST(RunReport, AFirmwareUpdateCountsBlocks) {
+  const auto update = [](RunReport& report) {
+    report.startRun(48, RunReport::Unit::Blocks);
+    for (int block = 1; block <= 48; ++block) report.progress(block, 48);
+    report.result(true, 0, ">Success!");
+  };
+  const Captured plain = capture(RunReport::Style::Text, false, false, update);
+  EXPECT_NE(plain.err.find("Progress: 50%, block 24 of 48, "), std::string::npos) << plain.err;
+  const Captured terminal = capture(RunReport::Style::Text, false, true, update);
+  EXPECT_NE(terminal.err.find("100%  block 48 of 48  "), std::string::npos) << terminal.err;
+  const Captured json = capture(RunReport::Style::Json, false, false, update);
+  const QJsonObject first = QJsonDocument::fromJson(QByteArray::fromStdString(json.out).split('\n').front()).object();
+  EXPECT_EQ(first.value("unit").toString(), "blocks") << json.out;
+  EXPECT_EQ(first.value("done").toInt(), 1);
+  for (const Captured* each : {&plain, &terminal, &json}) {
+    const std::string all = each->out + each->err;
+    EXPECT_EQ(all.find("bytes"), std::string::npos) << all;
+    EXPECT_EQ(all.find("KiB/s"), std::string::npos) << all;
+  }
+}
+
+// On a terminal narrower than the bar's line, every redraw still fits in
+// one line (a line that wraps leaves a copy behind at each redraw).
+TEST(RunReport, TheBarFitsTheTerminal) {
+  for (const int columns : {50, 40, 200}) {
+    SCOPED_TRACE(columns);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+    FILE* err = std::fopen(ptsname(master), "w");
+    ASSERT_NE(err, nullptr);
+    FILE* out = std::tmpfile();
+    {
+      RunReport report(RunReport::Style::Text, false, out, err, true);
+      report.startRun(1000000);
+      report.progress(999999, 1000000);
+    }
+    std::fclose(err);
+    std::fclose(out);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    close(master);
+    ASSERT_NE(shown.find('['), std::string::npos) << shown;
+    // What one redraw puts on the line: from its carriage return to the
+    // "erase to the end" that closes it.
+    const size_t start = shown.find('\r');
+    const size_t end = shown.find("\033[K", start);
+    ASSERT_NE(end, std::string::npos) << shown;
+    EXPECT_LE(static_cast<int>(end - start - 1), columns - 1) << shown;
+    EXPECT_LE(shown.find(']') - shown.find('[') - 1, 30u) << shown;
+  }
 }
 
 TEST(RunReport, JsonIsOneObjectPerLine) {

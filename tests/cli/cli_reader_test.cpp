@@ -596,6 +596,88 @@ TEST_F(CliReaderTest, ASignalThatEndsAPassDumpTakesItsFilesAlong) {
   }
 }
 
+// Reads lines from `out` into `seen` until `text` shows; false at the end
+// of the output first.
+bool readUntil(std::FILE* out, QString* seen, const QString& text) {
+  char line[4096];
+  while (!seen->contains(text)) {
+    if (!std::fgets(line, sizeof line, out)) return false;
+    *seen += QString::fromLocal8Bit(line);
+  }
+  return true;
+}
+
+void readToEnd(std::FILE* out, QString* seen) {
+  char line[4096];
+  while (std::fgets(line, sizeof line, out)) *seen += QString::fromLocal8Bit(line);
+}
+
+// A save going into the cartridge, or firmware into the reader, is not cut
+// in half by the first Ctrl-C, SIGTERM or SIGHUP: the reader pauses in the
+// middle of the write, the signal comes, the reader goes on, the write ends
+// whole and only then does the program end as the signal asks. A second
+// signal ends it at once.
+TEST_F(CliReaderTest, TheFirstSignalLetsAWriteEndWhole) {
+  const QByteArray replacement = syntheticSave(8192, 7);
+  ASSERT_TRUE(writeAll(file("new.sav"), replacement));
+  struct Case {
+    const char* what;
+    QStringList command;
+    QStringList simOptions;  // the pause falls in the write
+    const char* writing;     // the line before it
+    std::vector<int> sent;  // the signals, in order
+    const char* endLine;     // shown when the write ended whole
+  };
+  const QStringList writeRam{"write-ram", "-m", "4", "--ram", "8K", file("new.sav")};
+  const QStringList update{"update-firmware"};
+  const Case cases[] = {
+      {"Ctrl-C", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGINT}, ">Success!"},
+      {"SIGTERM", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGTERM}, ">Success!"},
+      {"SIGHUP", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGHUP}, ">Success!"},
+      {"Ctrl-C twice", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGINT, SIGINT}, nullptr},
+      {"Ctrl-C in a firmware update", update, {"--firmware=FW301", "--pause-after=40"}, "updating...", {SIGINT},
+       "Update firmware successful."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reader_.unmount();
+    if (!mount(syntheticImage(4, 131072, 131072, false, true, 15), c.simOptions, syntheticSave(8192, 6))) return;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    QStringList arguments = c.command;
+    arguments.insert(1, "--reader");
+    arguments.insert(2, QString::fromStdString(reader_.mountPoint()));
+    const pid_t child = spawnCli(arguments, ends[1], ends[1], {SIGINT, SIGTERM, SIGHUP});
+    close(ends[1]);
+    ASSERT_GT(child, 0);
+    std::FILE* out = fdopen(ends[0], "r");
+    ASSERT_NE(out, nullptr);
+    QString seen;
+    const bool writing = readUntil(out, &seen, c.writing);
+    if (writing) ::kill(child, c.sent.front());
+    const bool noticed = writing && readUntil(out, &seen, "Press Ctrl-C again to end at once.");
+    // A second signal ends the program while the reader is still paused.
+    if (noticed && c.sent.size() > 1) ::kill(child, c.sent.back());
+    const int ended = c.sent.size() > 1 ? waitFor(child) : -1;
+    ::kill(reader_.pid(), SIGUSR1);
+    readToEnd(out, &seen);
+    std::fclose(out);
+    const int status = ended >= 0 ? ended : waitFor(child);
+    ASSERT_TRUE(noticed) << seen.toStdString();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sent.back()) << "wait status " << status;
+    if (c.endLine == nullptr) {
+      EXPECT_FALSE(seen.contains(">Success!")) << seen.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(seen.contains(c.endLine)) << seen.toStdString();
+    if (c.command == writeRam) {
+      const CliRun back = cli({"read-ram", "-m", "4", "--ram", "8K", file("back.sav")});
+      EXPECT_EQ(back.exitCode, 0) << shown(back);
+      EXPECT_TRUE(readAll(file("back.sav")) == replacement);
+    }
+  }
+}
+
 // Reads the process's standard output and error until `text` shows in the
 // one asked for; false when the process ends first.
 bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& text, bool inError) {

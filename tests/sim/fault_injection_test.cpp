@@ -13,12 +13,16 @@ using Read = sim::FaultInjector::Read;
 
 // Runs a script of operations ('b' batch, 'r' read) and writes what each
 // met: 'f' failing batch, 'b' good batch, 'r' whole read, 's' short, 'x'
-// failed read, 'V' once the reader has vanished and 'H' once it has
-// stopped answering.
+// failed read, 'V' once the reader has vanished, 'H' once it has
+// stopped answering and 'P' while it pauses ('g' resumes it).
 std::string run(const sim::FaultPlan& plan, const std::string& script) {
   sim::FaultInjector faults(plan);
   std::string out;
   for (char op : script) {
+    if (op == 'g') {
+      faults.resume();
+      continue;
+    }
     if (op == 'b') {
       out += faults.batchFails() ? 'f' : 'b';
     } else {
@@ -27,6 +31,7 @@ std::string run(const sim::FaultPlan& plan, const std::string& script) {
     }
     if (faults.vanished()) out += 'V';
     if (faults.hung()) out += 'H';
+    if (faults.paused()) out += 'P';
   }
   return out;
 }
@@ -52,6 +57,8 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
   vanish.vanishAfter = 3;
   sim::FaultPlan hang;
   hang.hangAfter = 2;
+  sim::FaultPlan pause;
+  pause.pauseAfter = 1;
   const Case cases[] = {
       {"nothing planned", none, "brbrr", "brbrr"},
       {"batches after the first two fail; reads are counted apart", writes, "brbrbb", "brbrff"},
@@ -60,6 +67,7 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
       {"failing wins over short", both, "rrrr", "rsxx"},
       {"gone after three operations of any kind", vanish, "brbrr", "brbrVrV"},
       {"silent after two operations of any kind", hang, "rbr", "rbrH"},
+      {"one pause after an operation of any kind, then answers again", pause, "rbgrb", "rbPrb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
