@@ -29,6 +29,7 @@
 #include "cli/worker_run.h"
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
+#include "device/service_commands.h"
 #include "operations/atomic_save.h"
 #include "operations/cartridge_identification.h"
 #include "operations/cartridge_list/dump_verifier.h"
@@ -50,7 +51,7 @@ int cpuReadThroughBusOps(uint32_t address, void* destination, uint32_t count) {
   return busOps.cpuRead(address, destination, count);
 }
 
-const BankReadCalls kDeviceLink = {findDevice, initCartridgePort, cpuReadThroughBusOps};
+const BankReadCalls kDeviceLink = {findDevice, initCartridgePort, cpuReadThroughBusOps, readFirmwareVersion};
 
 QString keyText(uint32_t key) { return QStringLiteral("%1").arg(key, 8, 16, QLatin1Char('0')).toUpper(); }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kVersionRecordSize = 20;
-
 void holdTo(const std::string& root) {
   setDriveRootSource([root] { return std::vector<std::string>{root}; });
 }

@@ -14,6 +14,8 @@ constexpr char kVersionPrefix[] = "NES_PCB02_FW30";
 constexpr size_t kVersionPrefixLength = sizeof(kVersionPrefix) - 1;
 // The lowest version character this program works with.
 constexpr char kLowestCurrentVersion = '2';
+// The boot loader's record begins so.
+constexpr char kBootLoaderPrefix[] = "BOOT";
 
 }  // namespace
 
@@ -27,4 +29,8 @@ FirmwareAge judgeFirmwareVersion(const uint8_t* record) {
   return record[kVersionPrefixLength] < static_cast<uint8_t>(kLowestCurrentVersion)
              ? FirmwareAge::Older
              : FirmwareAge::Current;
+}
+
+bool isBootLoaderRecord(const uint8_t* record) {
+  return std::memcmp(record, kBootLoaderPrefix, sizeof kBootLoaderPrefix - 1) == 0;
 }

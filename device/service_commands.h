@@ -10,6 +10,7 @@ constexpr int kFirmwareBlockSize = 1024;
 constexpr int kFirmwareBlocks = 48;
 
 // The 20-byte version record at offset 8192 of B-DRIVER.DMP.
+constexpr int kVersionRecordSize = 20;
 bool readFirmwareVersion(uint8_t* buffer, int n);
 
 // The version rule shared by the operation worker and the updater: a record
@@ -17,6 +18,9 @@ bool readFirmwareVersion(uint8_t* buffer, int n);
 // and Current otherwise; any other record is NotJudged.
 enum class FirmwareAge { Older, Current, NotJudged };
 FirmwareAge judgeFirmwareVersion(const uint8_t* record);
+// Whether a version record says the reader runs its boot loader ("BOOT"),
+// which has no cartridge port.
+bool isBootLoaderRecord(const uint8_t* record);
 
 bool readDeviceKey(uint8_t* buffer, int n);
 bool readDeviceStatus(uint8_t* buffer, int n);

@@ -15,7 +15,7 @@ constexpr int kStatusSize = 16;
 constexpr int kKeySize = 8;
 
 // The version record of a reader that runs its boot loader: "BOOT" "0301".
-bool isBootLoaderRecord(const uint8_t* record) {
+bool isBootLoader0301Record(const uint8_t* record) {
   return std::memcmp(record, "BOOT0301", 8) == 0;
 }
 
@@ -83,7 +83,7 @@ void UpdateThread::run() {
       break;
     case FirmwareAge::NotJudged:
       // A reader left in its boot loader (an earlier update failed) resumes here.
-      if (!isBootLoaderRecord(version)) return finish(false, tr("Unknow firmware."));
+      if (!isBootLoader0301Record(version)) return finish(false, tr("Unknow firmware."));
       break;
   }
 
@@ -104,7 +104,7 @@ void UpdateThread::run() {
   uint8_t updateRecord[kRecordSize] = {};
   const bool updateRecordRead = readUpdateRecord(updateRecord, kRecordSize);
   if (!readFirmwareVersion(version, kRecordSize)) return finish(false, readError);
-  if (!isBootLoaderRecord(version) || !updateRecordRead ||
+  if (!isBootLoader0301Record(version) || !updateRecordRead ||
       judgeFirmwareVersion(updateRecord) == FirmwareAge::NotJudged) {
     leaveBootMode();
     return finish(false, readError);

@@ -6,6 +6,7 @@
 #include "device/device_fault.h"
 #include "device/mailbox_transport.h"
 #include "device/reader_lock.h"
+#include "device/service_commands.h"
 
 // The texts are the cartridge page's, in its translation context, so that
 // the window and the command line say the same.
@@ -24,6 +25,14 @@ CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAd
   }
   // A port or read that fails is told with the exchange that went wrong.
   clearDeviceFault();
+  // The version record needs no command. A record that cannot be read is
+  // left to the steps below, as before there was this look.
+  uint8_t record[kVersionRecordSize] = {};
+  if (calls.readFirmwareVersion && calls.readFirmwareVersion(record, kVersionRecordSize) &&
+      isBootLoaderRecord(record)) {
+    result.step = IdentificationStep::BootLoader;
+    return result;
+  }
   if (!calls.initCartridgePort(oldAdapter)) {
     result.step = IdentificationStep::PortFailed;
     return result;
@@ -52,6 +61,11 @@ QString identificationFailureLine(IdentificationStep step) {
           "MainTab",
           "The reader is busy with another run (the window or holvin-cli): nothing was sent to it. "
           "Try again when that run has ended.");
+    case IdentificationStep::BootLoader:
+      // The worker's line for the same reader.
+      return QCoreApplication::translate("FamicomThread",
+                                         "The reader is in its boot loader, which cannot reach the cartridge. Update "
+                                         "the firmware on the firmware page to leave it, then try again.");
     case IdentificationStep::PortFailed:
       return QCoreApplication::translate("MainTab", "Initialize device error.");
     case IdentificationStep::ReadFailed:

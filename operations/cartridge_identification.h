@@ -17,9 +17,12 @@ struct BankReadCalls {
   bool (*findDevice)();
   int (*initCartridgePort)(bool oldAdapter);
   int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
+  // The reader's version record (device/service_commands.h); nullptr: not
+  // looked at.
+  bool (*readFirmwareVersion)(uint8_t* record, int size) = nullptr;
 };
 
-enum class IdentificationStep { Identified, NoReader, ReaderBusy, PortFailed, ReadFailed, Unknown };
+enum class IdentificationStep { Identified, NoReader, ReaderBusy, BootLoader, PortFailed, ReadFailed, Unknown };
 
 struct CartridgeIdentification {
   IdentificationStep step = IdentificationStep::NoReader;
@@ -31,6 +34,8 @@ constexpr uint32_t kVectorBankAddress = 0xE000;
 constexpr uint32_t kVectorBankSize = 8192;
 
 // Finds the reader, takes it (ReaderBusy while another process holds it),
+// makes sure it does not run its boot loader (BootLoader: its reads would
+// give a bank of 0xFF, which the game table knows as a cartridge),
 // initialises the port, reads the bank and looks it up. After PortFailed or
 // ReadFailed, deviceFaultLine() (operations/device_fault_line.h) names the
 // exchange with the reader that went wrong, where one did.

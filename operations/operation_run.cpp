@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kHeaderSize = 16;
-constexpr int kVersionRecordSize = 20;
 constexpr int kKeySize = 16;
 // The smallest buffer a ROM run works with: anything below is a missing or
 // short input file or an unknown operation. The RAM operations work with
@@ -32,8 +31,6 @@ constexpr long long kMinimumDataSize = 8192;
 // No cartridge image comes near this; a larger input file is refused
 // like an allocation that failed, instead of being read whole.
 constexpr long long kMaximumDataSize = 64LL * 1024 * 1024;
-
-bool isBootLoaderRecord(const uint8_t* record) { return std::memcmp(record, "BOOT", 4) == 0; }
 
 // The reader that findDevice() chose, as the user finds it: a mount point
 // on Linux, a drive ("E:") on Windows.

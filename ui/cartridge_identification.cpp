@@ -11,7 +11,8 @@
 
 void MainTab::push_info() {
   if (readerBusyElsewhere()) return;
-  const BankReadCalls calls = {deviceCalls.findDevice, deviceCalls.initCartridgePort, deviceCalls.cpuRead};
+  const BankReadCalls calls = {deviceCalls.findDevice, deviceCalls.initCartridgePort, deviceCalls.cpuRead,
+                               deviceCalls.readFirmwareVersion};
   const CartridgeIdentification found = identifyCartridge(calls, settings->oldAdapter);
   // As every cartridge run does, the first line names the reader; a run
   // that found none says only that.

@@ -4,6 +4,7 @@
 
 #include "device/bus_commands.h"
 #include "device/mailbox_transport.h"
+#include "device/service_commands.h"
 
 namespace {
 
@@ -16,5 +17,5 @@ QString chosenReader() { return QDir::toNativeSeparators(QString::fromLocal8Bit(
 
 }  // namespace
 
-DeviceCalls deviceCalls = {findDevice,   initCartridgePort, cpuReadThroughBusOps,
-                           readAtOffset, chosenReader,      holdsReaderFiles};
+DeviceCalls deviceCalls = {findDevice,   initCartridgePort, cpuReadThroughBusOps, readAtOffset,
+                           chosenReader, holdsReaderFiles,  readFirmwareVersion};

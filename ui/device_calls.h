@@ -18,6 +18,8 @@ struct DeviceCalls {
   QString (*readerPath)();
   // Whether a folder is a reader's drive, where no file of the program's may go.
   bool (*holdsReaderFiles)(const std::string& folder);
+  // The reader's version record (device/service_commands.h).
+  bool (*readFirmwareVersion)(uint8_t* record, int size);
 };
 
 extern DeviceCalls deviceCalls;

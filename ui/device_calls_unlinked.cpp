@@ -8,6 +8,7 @@ int noRead(uint32_t, void*, uint32_t) { return 0; }
 int noFile(const char*, void*, uint32_t, uint32_t) { return 0; }
 QString noPath() { return QString(); }
 bool noDrive(const std::string&) { return false; }
+bool noRecord(uint8_t*, int) { return false; }
 }  // namespace
 
-DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile, noPath, noDrive};
+DeviceCalls deviceCalls = {noReader, noPort, noRead, noFile, noPath, noDrive, noRecord};

@@ -357,14 +357,14 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
       {0, {"--fail-writes-after=1"}, "writing ", "/CMD.CMD failed (", "Initialize device error."},
       // A bank switch that does not arrive ends the script's entry point.
       {4, {"--fail-writes-after=3"}, "writing ", "/CMD.CMD failed (", ""},
-      {0, {"--fail-reads-after=4"}, "reading ", "/DUMP.ROM failed (",
+      {0, {"--fail-reads-after=5"}, "reading ", "/DUMP.ROM failed (",
        "Dump incomplete: fewer bytes were read than the sizes ask for."},
-      {0, {"--short-reads-after=4"}, "reading ", "/DUMP.ROM delivered 6144 of 8192 bytes.",
+      {0, {"--short-reads-after=5"}, "reading ", "/DUMP.ROM delivered 6144 of 8192 bytes.",
        "Dump incomplete: fewer bytes were read than the sizes ask for."},
-      {0, {"--vanish-after=6"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete"},
+      {0, {"--vanish-after=7"}, "reading ", "/DUMP.ROM failed (", "Dump incomplete"},
       // Identification (info, and dump's own before the worker) the same way.
       {0, {"--fail-writes-after=0"}, "writing ", "/CMD.CMD failed (", "Initialize device error.", true},
-      {0, {"--fail-reads-after=1"}, "reading ", "/DUMP.ROM failed (", "Read ROM error.", true},
+      {0, {"--fail-reads-after=2"}, "reading ", "/DUMP.ROM failed (", "Read ROM error.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault.join(' ').toStdString());
@@ -757,6 +757,19 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   const CliRun boot = cli({"readers"});
   EXPECT_EQ(boot.exitCode, 0);
   EXPECT_TRUE(boot.out.contains("\tboot loader")) << shown(boot);
+  // The boot loader reads 0xFF everywhere, a key the game table lists: no
+  // cartridge is named, no key measured, nothing dumped.
+  for (const QStringList& arguments :
+       {QStringList{"info"}, QStringList{"dump", "--auto", file("boot.nes")},
+        QStringList{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("boot.nes")}}) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const CliRun run = cli(arguments);
+    EXPECT_EQ(run.exitCode, 1) << shown(run);
+    EXPECT_TRUE(run.out.contains("The reader is in its boot loader, which cannot reach the cartridge.")) << shown(run);
+    EXPECT_FALSE(run.out.contains("Description:")) << shown(run);
+    EXPECT_FALSE(run.out.contains("Identification key")) << shown(run);
+    EXPECT_FALSE(QFile::exists(file("boot.nes")));
+  }
 }
 
 // Failures that need no cartridge: the reader is an empty folder, or is

@@ -27,6 +27,7 @@ struct FakeReader {
   int portInit = 512;
   int readCount = 8192;
   std::vector<uint8_t> bank = std::vector<uint8_t>(8192, 0);
+  QByteArray version = "NES_PCB02_FW302";
   uint32_t readAddress = 0;
   bool oldAdapter = false;
 };
@@ -38,6 +39,11 @@ const QString kReaderLine = QStringLiteral("Reader in use: /virtual-reader");
 int fakeInit(bool oldAdapter) {
   reader.oldAdapter = oldAdapter;
   return reader.portInit;
+}
+bool fakeVersion(uint8_t* record, int size) {
+  std::memset(record, 0, static_cast<size_t>(size));
+  std::memcpy(record, reader.version.constData(), std::min<size_t>(static_cast<size_t>(size), reader.version.size()));
+  return true;
 }
 int fakeRead(uint32_t address, void* destination, uint32_t count) {
   reader.readAddress = address;
@@ -62,7 +68,8 @@ class IdentificationTest : public QObject {
 
  private slots:
   void initTestCase() {
-    deviceCalls = {fakeFind, fakeInit, fakeRead, deviceCalls.readAtOffset, fakeReaderPath, deviceCalls.holdsReaderFiles};
+    deviceCalls = {fakeFind,       fakeInit, fakeRead, deviceCalls.readAtOffset, fakeReaderPath, deviceCalls.holdsReaderFiles,
+                   fakeVersion};
   }
   void init() {
     reader = FakeReader{};
@@ -128,15 +135,23 @@ class IdentificationTest : public QObject {
     QTest::addColumn<int>("readCount");
     QTest::addColumn<uint32_t>("key");
     QTest::addColumn<QString>("line");
-    QTest::newRow("no reader") << false << 512 << 8192 << kRow84Key << "Can not found Holvin.";
-    QTest::newRow("port") << true << 0 << 8192 << kRow84Key << "Initialize device error.";
-    QTest::newRow("short read") << true << 512 << 8191 << kRow84Key << "Read ROM error.";
-    QTest::newRow("long read") << true << 512 << 8193 << kRow84Key << "Read ROM error.";
+    QTest::addColumn<QByteArray>("version");
+    const QByteArray current = "NES_PCB02_FW302";
+    QTest::newRow("no reader") << false << 512 << 8192 << kRow84Key << "Can not found Holvin." << current;
+    QTest::newRow("port") << true << 0 << 8192 << kRow84Key << "Initialize device error." << current;
+    QTest::newRow("short read") << true << 512 << 8191 << kRow84Key << "Read ROM error." << current;
+    QTest::newRow("long read") << true << 512 << 8193 << kRow84Key << "Read ROM error." << current;
     QTest::newRow("unknown bank") << true << 512 << 8192 << 0x12345678u
-                                  << "Can not auto detect cartridge information.";
+                                  << "Can not auto detect cartridge information." << current;
     // Unknown keys are stored as 0; a bank whose CRC-32 is 0 must not match them.
     QTest::newRow("bank with CRC 0") << true << 512 << 8192 << 0u
-                                     << "Can not auto detect cartridge information.";
+                                     << "Can not auto detect cartridge information." << current;
+    // A reader in its boot loader has no cartridge port: whatever its reads
+    // give (0xFF everywhere, a key of the table) is no cartridge's bank.
+    QTest::newRow("boot loader") << true << 512 << 8192 << kRow84Key
+                                 << "The reader is in its boot loader, which cannot reach the cartridge. Update the "
+                                    "firmware on the firmware page to leave it, then try again."
+                                 << QByteArray("BOOT0301");
   }
   void failures() {
     QFETCH(bool, found);
@@ -144,7 +159,9 @@ class IdentificationTest : public QObject {
     QFETCH(int, readCount);
     QFETCH(uint32_t, key);
     QFETCH(QString, line);
+    QFETCH(QByteArray, version);
     reader.found = found;
+    reader.version = version;
     reader.portInit = portInit;
     reader.readCount = readCount;
     forgeCrc(reader.bank, key);
