@@ -221,6 +221,39 @@ TEST_F(CliReaderTest, InfoReportsTheListEntryOrTheKeyOfAnUnknownCartridge) {
   EXPECT_FALSE(QFile::exists(file("never.nes")));
 }
 
+// A bank of one byte throughout is what an empty slot or a cartridge
+// without contact reads, and both such banks are keys of the game table:
+// info names the entry but says what the bank is, and --auto refuses it.
+TEST_F(CliReaderTest, ABankOfOneByteIsNotTakenForTheCartridge) {
+  const struct {
+    char fill;
+    const char* entry;
+    const char* line;
+  } cases[] = {
+      {'\xFF', "Description: BioHazard (Chi, Decrypted WXN)", "Every byte the cartridge shows at $E000-$FFFF is 0xFF"},
+      {'\x00', "Description: Bao Xiao Tien Guo (Chi, Alt)", "Every byte the cartridge shows at $E000-$FFFF is 0x00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QByteArray image = syntheticImage(0, 32768, 8192, false, false, 16);
+    image.replace(16 + 32768 - 8192, 8192, QByteArray(8192, c.fill));
+    if (!mount(image)) return;
+    const CliRun info = cli({"info"});
+    EXPECT_EQ(info.exitCode, 0) << shown(info);
+    EXPECT_TRUE(info.out.contains(c.entry)) << shown(info);
+    EXPECT_TRUE(info.out.contains(c.line)) << shown(info);
+    const CliRun dump = cli({"dump", "--auto", file("never.nes")});
+    EXPECT_EQ(dump.exitCode, 1) << shown(dump);
+    EXPECT_TRUE(dump.out.contains("--auto does not take a bank of one byte throughout")) << shown(dump);
+    EXPECT_FALSE(QFile::exists(file("never.nes")));
+    // Stated outright, the same cartridge is read.
+    const CliRun given = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("given.nes")});
+    EXPECT_EQ(given.exitCode, 0) << shown(given);
+    EXPECT_TRUE(readAll(file("given.nes")).mid(16) == image.mid(16));
+    reader_.unmount();
+  }
+}
+
 // A cartridge the game table does not know by its key, but a (custom)
 // cartridge list knows by its chips: the dump is verified and offers its
 // measured key in a line that the game table's generator takes.
