@@ -155,6 +155,9 @@ struct Settings {
 int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report) {
   const QFileInfo file(request.file);
   if (kind == FlashRom || kind == WriteRam) {
+    if (file.exists() && !file.isFile())
+      return refuse(report, ExitFileError,
+                    {QStringLiteral("Cannot read %1: it is a device, a pipe or a socket, not a file").arg(request.file)});
     QFile input(request.file);
     if (!input.open(QIODevice::ReadOnly))
       return refuse(report, ExitFileError, {QStringLiteral("Cannot read %1: %2").arg(request.file, input.errorString())});

@@ -109,6 +109,17 @@ void FamicomThread::run() {
     return fail(tr("Some function not support this version of the firmware."));
   }
 
+  // An image or a save comes from a file. A device or a pipe holds neither
+  // (/dev/zero gives zeros without end), and a Write RAM's kept save would
+  // go beside it, into /dev.
+  if (operation == FlashRom || operation == WriteRam) {
+    const QFileInfo input(filePath);
+    if (input.exists() && !input.isFile()) {
+      return fail(tr("%1 is a device, a pipe or a socket, not a file. The cartridge was not touched.")
+                      .arg(QDir::toNativeSeparators(filePath)));
+    }
+  }
+
   long long wanted = 0;
   long long smallest = kMinimumDataSize;
   switch (operation) {

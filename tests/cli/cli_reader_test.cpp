@@ -472,7 +472,7 @@ TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
 // that takes no new files (/proc), a device, pipe or socket, which the save
 // would replace with a plain file (`dump /dev/null` as root did), and a name
 // longer than the folder takes.
-TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
+TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
   if (!mount(syntheticImage(0, 32768, 8192, false, true, 14), {}, syntheticSave(8192, 5))) return;
   ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
   ASSERT_TRUE(QFile::link(file("pipe"), file("link.nes")));
@@ -483,6 +483,7 @@ TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
     QStringList arguments;
     QString target;
     QString line;
+    QString verb = "Cannot write ";
   } cases[] = {
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, onReader, drive},
       {{"read-ram", "-m", "0", "--ram", "8K"}, onReader, drive},
@@ -493,12 +494,17 @@ TEST_F(CliReaderTest, OutputsThatCannotTakeTheFileAreRefusedBeforeTheDump) {
       {{"read-ram", "-m", "0", "--ram", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file(QString(300, 'n') + ".nes"),
        ": its name is 304 bytes long, and the folder takes names of at most "},
+      // Inputs: an image or a save comes from a file (a pipe is not read:
+      // the program would wait for a writer).
+      {{"write-ram", "-m", "0", "--ram", "8K"}, file("pipe"), ": it is a device, a pipe or a socket", "Cannot read "},
+      {{"flash", "-m", "0"}, file("link.nes"), ": it is a device, a pipe or a socket", "Cannot read "},
+      {{"write-ram", "-m", "0", "--ram", "8K"}, "/dev/zero", ": it is a device, a pipe or a socket", "Cannot read "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.arguments.join(' ') + " " + c.target).toStdString());
     const CliRun run = cli(c.arguments + QStringList{c.target});
     EXPECT_EQ(run.exitCode, 4) << shown(run);
-    EXPECT_TRUE(run.out.contains("Cannot write " + c.target + c.line)) << shown(run);
+    EXPECT_TRUE(run.out.contains(c.verb + c.target + c.line)) << shown(run);
     EXPECT_FALSE(run.out.contains("Start ")) << shown(run);
   }
   EXPECT_FALSE(QFile::exists(onReader));

@@ -64,6 +64,8 @@ class TrustTest : public QObject {
   void eraseWaitEndsWhenTheReaderStopsAnswering_data();
   void eraseWaitEndsWhenTheReaderStopsAnswering();
   void writeRamToAReaderThatStopsAnsweringKeepsTheSave();
+  void inputThatIsNoFileIsRefused_data();
+  void inputThatIsNoFileIsRefused();
   void flashThatDoesNotTakeFails();
 };
 
@@ -457,6 +459,41 @@ void TrustTest::writeRamToAReaderThatStopsAnsweringKeepsTheSave() {
                keptPath);
   QVERIFY2(lines.value(lines.size() - 2).startsWith("The reader stopped answering: writing "),
            qPrintable(lines.join('\n')));
+  reader.unmount();
+  QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
+}
+
+void TrustTest::inputThatIsNoFileIsRefused_data() {
+  QTest::addColumn<int>("operation");
+  QTest::newRow("Flash ROM") << static_cast<int>(FlashRom);
+  QTest::newRow("Write RAM") << static_cast<int>(WriteRam);
+}
+
+// A device as the input (a link to /dev/zero, which gives zeros without
+// end) holds no image or save, and a Write RAM would keep the cartridge's
+// save beside it. Refused before the cartridge is touched.
+void TrustTest::inputThatIsNoFileIsRefused() {
+  QFETCH(int, operation);
+  const int ram = 0x2000;
+  const QByteArray old = syntheticSave(ram, 1);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(4, 0x20000, 0x20000, false, true, 4), {}, old, &error),
+           qPrintable(error));
+  QDir(inReader(reader, "")).mkdir("in");
+  const QString input = inReader(reader, "in/zero");
+  QVERIFY(QFile::link("/dev/zero", input));
+  FamicomThread worker;
+  request(worker, static_cast<OperationKind>(operation), 4, input, 0x20000, 0x20000, operation == WriteRam ? ram : 0,
+          0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:" + QDir::toNativeSeparators(input) +
+                            " is a device, a pipe or a socket, not a file. The cartridge was not touched.",
+                        "progress:1/1", "error:0"}));
+  QCOMPARE(QDir(inReader(reader, "in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+           QStringList{"zero"});
   reader.unmount();
   QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
 }

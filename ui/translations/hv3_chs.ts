@@ -170,6 +170,10 @@
         <translation>文件 %1 只有 %2 字节，不足以构成卡带映像。未对卡带进行任何操作。</translation>
     </message>
     <message>
+        <source>%1 is a device, a pipe or a socket, not a file. The cartridge was not touched.</source>
+        <translation>%1 是设备、管道或套接字，不是文件。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
         <source>The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.</source>
         <translation>文件 %1 只有 %2 字节，少于所选的 %3 字节 RAM 容量。未写入任何数据。</translation>
     </message>

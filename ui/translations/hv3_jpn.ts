@@ -170,6 +170,10 @@
         <translation>ファイル %1 は %2 バイトしかなく、カートリッジのイメージとしては小さすぎます。カートリッジには触れていません。</translation>
     </message>
     <message>
+        <source>%1 is a device, a pipe or a socket, not a file. The cartridge was not touched.</source>
+        <translation>%1 はファイルではなく、デバイス、パイプまたはソケットです。カートリッジには触れていません。</translation>
+    </message>
+    <message>
         <source>The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.</source>
         <translation>ファイル %1 は %2 バイトしかなく、選択した RAM の %3 バイトより少ないため、何も書き込みませんでした。</translation>
     </message>
