@@ -40,7 +40,9 @@
 namespace {
 
 constexpr int kHeaderSize = 16;
-constexpr int kSmallestPrg = 8192;
+// The image's header counts PRG in 16 KiB units and CHR in 8 KiB units.
+constexpr int kPrgUnit = 16384;
+constexpr int kChrUnit = 8192;
 // How many differing offsets of a multi-pass dump are named one by one.
 constexpr int kNamedDifferences = 16;
 
@@ -436,11 +438,28 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   if (!missing.isEmpty())
     return refuse(report, ExitUsage,
                   {QStringLiteral("%1 needs %2 (or --auto)").arg(QLatin1String(operation->name), missing.join(", "))});
-  if (kind == DumpRom && settings.prgSize < kSmallestPrg)
-    return refuse(report, ExitUsage, {QStringLiteral("--prg: a PRG size of at least 8K is needed")});
+  // A size the image's header cannot count would be saved as a smaller one
+  // in front of all the bytes: a broken image.
+  if (kind == DumpRom && (settings.prgSize < kPrgUnit || settings.prgSize % kPrgUnit != 0))
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("--prg: a PRG size in whole 16K units is needed (16K, 32K, 48K, ...), as the "
+                                  "image's header counts it")});
+  if (kind == DumpRom && settings.chrSize % kChrUnit != 0)
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("--chr: a CHR size in whole 8K units is needed (0 for CHR RAM, 8K, 16K, ...), as "
+                                  "the image's header counts it")});
   if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < smallestRamSize())
     return refuse(report, ExitUsage,
                   {QStringLiteral("--ram: a RAM size of at least %1 bytes is needed").arg(smallestRamSize())});
+  const long long wanted = kind == DumpRom ? kHeaderSize + static_cast<long long>(settings.prgSize) + settings.chrSize
+                           : kind == FlashRom ? 0
+                                              : static_cast<long long>(settings.ramSize);
+  if (wanted > kMaximumDataSize)
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("%1: %2 bytes in all, more than a run takes (%3M)")
+                       .arg(kind == DumpRom ? QStringLiteral("--prg and --chr") : QStringLiteral("--ram"))
+                       .arg(wanted)
+                       .arg(kMaximumDataSize / (1024 * 1024))});
 
   const QString script = scriptPathOf(settings.mapper);
   if (!QFile::exists(script))

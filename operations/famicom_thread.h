@@ -24,6 +24,11 @@ constexpr int kEraseWaitLimitSeconds = 128;
 // of each chip is always reported.
 constexpr int kProgressIntervalMs = 4;
 
+// The largest buffer a run works with (header and chips, or a RAM image).
+// No cartridge comes near it; a larger request fails like an allocation
+// that failed, and a larger input file is not read whole.
+constexpr long long kMaximumDataSize = 64LL * 1024 * 1024;
+
 // The operation worker: one object serves every cartridge operation of the
 // program's run. The cartridge page fills the request fields while the thread
 // is not running and starts it; run() reports only through the three signals

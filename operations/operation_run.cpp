@@ -28,9 +28,6 @@ constexpr int kKeySize = 16;
 // short input file or an unknown operation. The RAM operations work with
 // the smallest RAM size offered (below it: a RAM size of 0).
 constexpr long long kMinimumDataSize = 8192;
-// No cartridge image comes near this; a larger input file is refused
-// like an allocation that failed, instead of being read whole.
-constexpr long long kMaximumDataSize = 64LL * 1024 * 1024;
 
 // The reader that findDevice() chose, as the user finds it: a mount point
 // on Linux, a drive ("E:") on Windows.

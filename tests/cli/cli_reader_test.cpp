@@ -847,6 +847,17 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
       {{"read-ram", "--reader", empty, "-m", "4", work.filePath("a.sav")}, 2, "needs --ram"},
       {{"read-ram", "--reader", empty, "-m", "4", "--ram", "64", work.filePath("a.sav")}, 2, "at least 128 bytes"},
       {{"flash", "--reader", empty, save}, 2, "needs --mapper"},
+      // Sizes the image's header cannot count, or no run can hold.
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "24K", "--chr", "8K", work.filePath("a.nes")}, 2,
+       "--prg: a PRG size in whole 16K units is needed"},
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "8K", "--chr", "8K", work.filePath("a.nes")}, 2,
+       "--prg: a PRG size in whole 16K units is needed"},
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "7K", work.filePath("a.nes")}, 2,
+       "--chr: a CHR size in whole 8K units is needed"},
+      {{"dump", "--reader", empty, "-m", "0", "--prg", "60M", "--chr", "8M", work.filePath("a.nes")}, 2,
+       "--prg and --chr: 71303184 bytes in all, more than a run takes (64M)"},
+      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "100M", work.filePath("a.sav")}, 2,
+       "--ram: 104857600 bytes in all, more than a run takes (64M)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
