@@ -6,6 +6,8 @@
 #include <csignal>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTextCodec>
 #include <cstdio>
 
 #include "cli/command_line.h"
@@ -22,6 +24,19 @@ int main(int argc, char** argv) {
   // and its exit code tells how it ended.
   std::signal(SIGPIPE, SIG_IGN);
   QCoreApplication application(argc, argv);
+  // Names are taken in the system's encoding of file names (UTF-8 here).
+  // Bytes that are not valid in it would come back as another name, and the
+  // run would read or write a file other than the one named.
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray given(argv[i]);
+    if (QFile::encodeName(QFile::decodeName(given)) != given) {
+      std::fprintf(stderr,
+                   "holvin-cli: \"%s\" is not valid %s, the system's encoding of names: a file so named would be "
+                   "read or written under another name. Rename it.\n",
+                   argv[i], QTextCodec::codecForLocale()->name().constData());
+      return ExitUsage;
+    }
+  }
   // The worker runs the mapper scripts through the script host.
   installOperationScripts();
   CliRequest request;

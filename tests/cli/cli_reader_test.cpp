@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -516,7 +517,8 @@ TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
 // Starts holvin-cli with `arguments`, its standard output on `out` and its
 // standard error on `err` (-1: /dev/null), with `defaultSignals` at their
 // default action as a shell leaves them. The child's pid, or -1.
-pid_t spawnCli(const QStringList& arguments, int out, int err, std::initializer_list<int> defaultSignals) {
+pid_t spawnCliWithBytes(const std::vector<QByteArray>& arguments, int out, int err,
+                        std::initializer_list<int> defaultSignals) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
@@ -533,7 +535,7 @@ pid_t spawnCli(const QStringList& arguments, int out, int err, std::initializer_
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   std::vector<QByteArray> words{QByteArray(HOLVIN_CLI_EXECUTABLE)};
-  for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (QByteArray& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -542,6 +544,12 @@ pid_t spawnCli(const QStringList& arguments, int out, int err, std::initializer_
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   return spawned == 0 ? child : -1;
+}
+
+pid_t spawnCli(const QStringList& arguments, int out, int err, std::initializer_list<int> defaultSignals) {
+  std::vector<QByteArray> words;
+  for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+  return spawnCliWithBytes(words, out, err, defaultSignals);
 }
 
 int waitFor(pid_t child) {
@@ -955,6 +963,38 @@ TEST(CliVerify, BrokenFilesAreFileErrors) {
     EXPECT_TRUE(run.out.contains(c.line)) << shown(run);
   }
   EXPECT_FALSE(QFile::exists(work.filePath("a.nes")));
+}
+
+// A name with bytes that are not UTF-8 (a Latin-1 "é") would be taken as
+// another name (with U+FFFD in their place): the image saved under a name
+// nobody asked for, a save read from a file that is not the one named.
+TEST(CliFailures, ANameNotInTheSystemsEncodingIsRefused) {
+  // holvin-cli runs with this process's locale.
+  if (QTextCodec::codecForLocale()->name() != "UTF-8") GTEST_SKIP() << "the locale's encoding is not UTF-8";
+  QTemporaryDir work;
+  const QByteArray folder = QFile::encodeName(work.path());
+  writeAll(work.filePath("save.sav"), QByteArray(8192, '\0'));
+  const std::vector<std::vector<QByteArray>> commands = {
+      {"dump", "--reader", folder, "-m", "0", "--prg", "32K", "--chr", "8K", folder + "/caf\xe9.nes"},
+      {"write-ram", "--reader", folder + "/r\xe9" "ader", "-m", "4", "--ram", "8K", folder + "/save.sav"},
+  };
+  for (const std::vector<QByteArray>& command : commands) {
+    SCOPED_TRACE(command.back().toStdString());
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const pid_t child = spawnCliWithBytes(command, ends[1], ends[1], {});
+    close(ends[1]);
+    ASSERT_GT(child, 0);
+    std::FILE* out = fdopen(ends[0], "r");
+    ASSERT_NE(out, nullptr);
+    QString seen;
+    readToEnd(out, &seen);
+    std::fclose(out);
+    const int status = waitFor(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "wait status " << status;
+    EXPECT_TRUE(seen.contains("is not valid UTF-8, the system's encoding of names")) << seen.toStdString();
+  }
+  EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"save.sav"});
 }
 
 TEST(CliFailures, WrongCommandLineIsAUsageError) {
