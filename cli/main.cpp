@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/reader_choice.h"
 #include "cli/run_report.h"
 #include "operations/script_step.h"
 #include "scripting/operation_script.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   }
   RunReport report(request.json ? RunReport::Style::Json : RunReport::Style::Text, request.quiet, stdout, stderr,
                    isatty(STDERR_FILENO) == 1);
+  const QString readerProblem = readerPathProblem(request.readerPath);
+  if (!readerProblem.isEmpty()) report.log(readerProblem);
   switch (request.subcommand) {
     case Subcommand::Readers:
       return runReadersCommand(request, report);

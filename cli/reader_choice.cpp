@@ -14,6 +14,12 @@ void holdTo(const std::string& root) {
   setDriveRootSource([root] { return std::vector<std::string>{root}; });
 }
 
+// --reader PATH, or nothing at all when PATH cannot be a reader.
+std::vector<std::string> givenRoots(const QString& readerPath) {
+  if (!readerPathProblem(readerPath).isEmpty()) return {};
+  return {readerPath.toStdString()};
+}
+
 QString modeOf(const uint8_t* record) {
   if (judgeFirmwareVersion(record) != FirmwareAge::NotJudged) return QStringLiteral("normal");
   if (std::memcmp(record, "BOOT0301", 8) == 0) return QStringLiteral("boot loader");
@@ -22,8 +28,17 @@ QString modeOf(const uint8_t* record) {
 
 }  // namespace
 
+QString readerPathProblem(const QString& readerPath) {
+  if (readerPath.isEmpty() || isDriveRoot(readerPath.toStdString())) return QString();
+  return QStringLiteral("--reader %1 is not the root of a drive (a mount point), and a reader is always a drive of "
+                        "its own: a folder with copies of a reader's files would answer with what they hold.")
+      .arg(readerPath);
+}
+
 void aimAtReader(const QString& readerPath) {
-  if (!readerPath.isEmpty()) holdTo(readerPath.toStdString());
+  if (readerPath.isEmpty()) return;
+  const std::vector<std::string> roots = givenRoots(readerPath);
+  setDriveRootSource([roots] { return roots; });
 }
 
 void keepFoundReader() { holdTo(deviceRoot); }
@@ -36,8 +51,7 @@ bool chooseReader(const QString& readerPath) {
 }
 
 std::vector<ReaderStatus> listReaders(const QString& readerPath) {
-  std::vector<std::string> roots =
-      readerPath.isEmpty() ? removableDriveRoots() : std::vector<std::string>{readerPath.toStdString()};
+  std::vector<std::string> roots = readerPath.isEmpty() ? removableDriveRoots() : givenRoots(readerPath);
   std::sort(roots.begin(), roots.end());
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   std::vector<ReaderStatus> found;

@@ -7,6 +7,11 @@
 #include <QString>
 #include <vector>
 
+// The line that says why --reader PATH cannot be a reader (it is not the
+// root of a drive); empty when it may be one. Such a PATH is then never
+// probed: the commands end as with no reader at all.
+QString readerPathProblem(const QString& readerPath);
+
 // Searches (probes) now and holds the link to the reader found.
 bool chooseReader(const QString& readerPath);
 

@@ -17,6 +17,12 @@ std::string initialDriveRoot();
 // sorted order, so the lowest root that answers wins.
 std::vector<std::string> removableDriveRoots();
 
+// Whether `path` is the root of a drive of its own, as a reader always is:
+// a mount point on Linux. A plain folder holding copies of a reader's files
+// would answer like a reader whose answers never change. Windows: drive
+// letters are roots, nothing is checked.
+bool isDriveRoot(const std::string& path);
+
 // Root, the platform's separator, file name.
 std::string drivePath(const std::string& root, const char* fileName);
 

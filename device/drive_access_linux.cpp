@@ -105,6 +105,16 @@ std::vector<std::string> removableDriveRoots() {
   return readerCandidateMounts(parseMountInfo(table), isRemovableBlockDevice);
 }
 
+bool isDriveRoot(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) return false;
+  std::ifstream in("/proc/self/mountinfo");
+  const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const MountEntry& mount : parseMountInfo(table))
+    if (mount.mountPoint == resolved) return true;
+  return false;
+}
+
 std::string drivePath(const std::string& root, const char* fileName) {
   return root + "/" + fileName;
 }

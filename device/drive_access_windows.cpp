@@ -48,6 +48,8 @@ class AlignedArea {
 
 std::string initialDriveRoot() { return "A:"; }
 
+bool isDriveRoot(const std::string&) { return true; }
+
 std::vector<std::string> removableDriveRoots() {
   std::vector<std::string> roots;
   const DWORD present = GetLogicalDrives();

@@ -819,6 +819,32 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   }
 }
 
+// A folder holding copies of a reader's three files answers every probe
+// and every read, always with the same bytes: a dump from it would be those
+// bytes, not a cartridge's. A reader is a drive of its own (a mount point).
+TEST_F(CliReaderTest, AFolderWithCopiesOfAReadersFilesIsNoReader) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 17))) return;
+  QTemporaryDir copies;
+  ASSERT_TRUE(copies.isValid());
+  for (const char* name : {"CMD.CMD", "B-DRIVER.DMP", "DUMP.ROM"})
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(reader_.mountPoint()) + "/" + name, copies.filePath(name)));
+  const QString line = "--reader " + copies.path() + " is not the root of a drive (a mount point)";
+  for (const QStringList& command :
+       {QStringList{"readers"}, QStringList{"info"}, QStringList{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("copy.nes")}}) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    QStringList arguments = command;
+    arguments << "--reader" << copies.path();
+    const CliRun run = runCli(arguments);
+    EXPECT_EQ(run.exitCode, 3) << shown(run);
+    EXPECT_TRUE(run.out.contains(line)) << shown(run);
+    EXPECT_TRUE(run.out.contains("Can not found Holvin.")) << shown(run);
+  }
+  EXPECT_FALSE(QFile::exists(file("copy.nes")));
+  // The reader itself, named the same way, is one.
+  const CliRun real = runCli({"readers", "--reader", QString::fromStdString(reader_.mountPoint())});
+  EXPECT_EQ(real.exitCode, 0) << shown(real);
+}
+
 // Failures that need no cartridge: the reader is an empty folder, or is
 // not reached because the command line or a file is refused first.
 TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
