@@ -45,6 +45,12 @@ int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report) {
   UpdateThread worker;
   report.startRun(kFirmwareBlocks, RunReport::Unit::Blocks);
   const WorkerOutcome outcome = runWorker(worker, report);
+  // A failed update may leave the reader in its boot loader, where it looks
+  // like no reader to the cartridge operations: say what to do.
+  uint8_t record[kVersionRecordSize] = {};
+  if (!outcome.ok && readFirmwareVersion(record, kVersionRecordSize) && isBootLoaderRecord(record))
+    report.log(QStringLiteral("The reader stays in its boot loader, which cannot reach the cartridge: run holvin-cli "
+                              "update-firmware again to leave it."));
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   report.result(outcome.ok, code,
                 outcome.ok ? QCoreApplication::translate("FirmwareUpdateTab", ">Success!")

@@ -800,6 +800,16 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   EXPECT_TRUE(after.out.contains("NES_PCB02_FW302\tnormal")) << shown(after);
   reader_.unmount();
 
+  // An update that fails half-way leaves the reader in its boot loader, and
+  // the run says how to leave it.
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=FW301", "--bad-firmware-block=20"})) return;
+  const CliRun failed = cli({"update-firmware"});
+  EXPECT_EQ(failed.exitCode, 1) << shown(failed);
+  EXPECT_TRUE(failed.out.contains("Upgrade firmware failed!\nThe reader stays in its boot loader, which cannot reach "
+                                  "the cartridge: run holvin-cli update-firmware again to leave it."))
+      << shown(failed);
+  reader_.unmount();
+
   if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=boot"})) return;
   const CliRun boot = cli({"readers"});
   EXPECT_EQ(boot.exitCode, 0);
