@@ -451,14 +451,18 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < smallestRamSize())
     return refuse(report, ExitUsage,
                   {QStringLiteral("--ram: a RAM size of at least %1 bytes is needed").arg(smallestRamSize())});
-  const long long wanted = kind == DumpRom ? kHeaderSize + static_cast<long long>(settings.prgSize) + settings.chrSize
-                           : kind == FlashRom ? 0
-                                              : static_cast<long long>(settings.ramSize);
-  if (wanted > kMaximumDataSize)
+  // What the worker's buffer must hold: a larger one it refuses without a
+  // word. (Read RAM keeps a header's room in front of the save.)
+  const long long chips = kHeaderSize + static_cast<long long>(settings.prgSize) + settings.chrSize;
+  if (kind == DumpRom && chips > kMaximumDataSize)
     return refuse(report, ExitUsage,
-                  {QStringLiteral("%1: %2 bytes in all, more than a run takes (%3M)")
-                       .arg(kind == DumpRom ? QStringLiteral("--prg and --chr") : QStringLiteral("--ram"))
-                       .arg(wanted)
+                  {QStringLiteral("--prg and --chr: %1 bytes with the header, more than a run takes (%2M)")
+                       .arg(chips)
+                       .arg(kMaximumDataSize / (1024 * 1024))});
+  if ((kind == ReadRam || kind == WriteRam) && settings.ramSize > kMaximumDataSize - kHeaderSize)
+    return refuse(report, ExitUsage,
+                  {QStringLiteral("--ram: %1 bytes, more than a run takes (%2M with the header's room)")
+                       .arg(settings.ramSize)
                        .arg(kMaximumDataSize / (1024 * 1024))});
 
   const QString script = scriptPathOf(settings.mapper);

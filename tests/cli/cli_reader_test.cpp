@@ -899,9 +899,11 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
       {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", "--chr", "7K", work.filePath("a.nes")}, 2,
        "--chr: a CHR size in whole 8K units is needed"},
       {{"dump", "--reader", empty, "-m", "0", "--prg", "60M", "--chr", "8M", work.filePath("a.nes")}, 2,
-       "--prg and --chr: 71303184 bytes in all, more than a run takes (64M)"},
+       "--prg and --chr: 71303184 bytes with the header, more than a run takes (64M)"},
       {{"read-ram", "--reader", empty, "-m", "4", "--ram", "100M", work.filePath("a.sav")}, 2,
-       "--ram: 104857600 bytes in all, more than a run takes (64M)"},
+       "--ram: 104857600 bytes, more than a run takes (64M with the header's room)"},
+      {{"read-ram", "--reader", empty, "-m", "4", "--ram", "64M", work.filePath("a.sav")}, 2,
+       "--ram: 67108864 bytes, more than a run takes (64M with the header's room)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
