@@ -29,7 +29,16 @@ QString modeOf(const uint8_t* record) {
 }  // namespace
 
 QString readerPathProblem(const QString& readerPath) {
-  if (readerPath.isEmpty() || isDriveRoot(readerPath.toStdString())) return QString();
+  if (readerPath.isEmpty()) return QString();
+  // Asked at the start and again where the reader is aimed at: the mount
+  // table is read once.
+  static QString lastAsked;
+  static bool lastAnswer = false;
+  if (readerPath != lastAsked) {
+    lastAsked = readerPath;
+    lastAnswer = isDriveRoot(readerPath.toStdString());
+  }
+  if (lastAnswer) return QString();
   return QStringLiteral("--reader %1 is not the root of a drive (a mount point), and a reader is always a drive of "
                         "its own: a folder with copies of a reader's files would answer with what they hold.")
       .arg(readerPath);
