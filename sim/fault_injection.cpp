@@ -6,7 +6,8 @@ void FaultInjector::countOperation() {
   ++operations_;
   if (plan_.vanishAfter >= 0 && operations_ > plan_.vanishAfter) vanished_ = true;
   if (plan_.hangAfter >= 0 && operations_ > plan_.hangAfter) hung_ = true;
-  if (plan_.pauseAfter >= 0 && operations_ == plan_.pauseAfter + 1) paused_ = true;
+  for (const int after : plan_.pausesAfter)
+    if (operations_ == static_cast<int64_t>(after) + 1) paused_ = true;
 }
 
 bool FaultInjector::batchFails() {

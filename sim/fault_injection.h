@@ -6,6 +6,7 @@
 // read request on B-DRIVER.DMP or DUMP.ROM. A limit of -1 is off.
 
 #include <cstdint>
+#include <vector>
 
 namespace sim {
 
@@ -15,7 +16,9 @@ struct FaultPlan {
   int failReadsAfter = -1;    // reads after the first N fail with an I/O error
   int vanishAfter = -1;       // after N batches and reads together the reader is gone
   int hangAfter = -1;         // after N batches and reads together the reader answers nothing more
-  int pauseAfter = -1;        // after N batches and reads together the reader answers nothing until resumed
+  // After each N, batches and reads together, the reader answers nothing
+  // until it is resumed.
+  std::vector<int> pausesAfter;
 };
 
 class FaultInjector {
@@ -34,7 +37,8 @@ class FaultInjector {
   // and every one after it are left waiting until the drive goes away.
   bool hung() const { return hung_; }
   // Whether the reader pauses: the operation that made it so waits until
-  // resume(), then it and the ones after it are answered as before.
+  // resume(), then it and the ones after it are answered as before, up to
+  // the next pause.
   bool paused() const { return paused_; }
   void resume() { paused_ = false; }
 

@@ -38,21 +38,25 @@ const FileEntry kFiles[] = {
 
 ReaderDrive& drive() { return *static_cast<ReaderDrive*>(fuse_get_context()->private_data); }
 
-// Raised by SIGUSR1: a paused reader answers again.
-volatile sig_atomic_t gResumeAsked = 0;
+// Counted up by SIGUSR1: each ends one pause of the reader.
+volatile sig_atomic_t gResumes = 0;
+// The pauses ended so far (the filesystem's loop only).
+sig_atomic_t gResumesUsed = 0;
 
-void onResume(int) { gResumeAsked = 1; }
+void onResume(int) { gResumes = gResumes + 1; }
 
 // A reader that stopped answering: the request is left waiting until the
 // drive is being unmounted (a signal or the lifeline ended the loop), then
-// fails. A paused reader's request waits until SIGUSR1 (one that came
-// earlier counts), then goes on. True when the request must fail.
+// fails. A paused reader's request waits for a SIGUSR1 that no earlier
+// pause took (one that came before counts), then goes on. True when the
+// request must fail.
 bool leftWaiting(ReaderDrive& d) {
   if (d.faults.paused()) {
     d.note("! injected fault: the reader pauses until SIGUSR1");
     fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
-    while (!gResumeAsked && !fuse_session_exited(session)) usleep(10000);
-    if (!gResumeAsked) return true;
+    while (gResumes <= gResumesUsed && !fuse_session_exited(session)) usleep(10000);
+    if (gResumes <= gResumesUsed) return true;
+    ++gResumesUsed;
     d.faults.resume();
     d.note("! the reader answers again");
     return false;

@@ -97,7 +97,9 @@ std::string simUsage(const char* program) {
       "                          then fail with an I/O error\n"
       "  --pause-after=N         after N batches and reads the reader answers nothing\n"
       "                          until this program gets SIGUSR1, then goes on as\n"
-      "                          before (unmounting ends the wait with an I/O error)\n"
+      "                          before (unmounting ends the wait with an I/O error);\n"
+      "                          may be given again for further pauses, one SIGUSR1\n"
+      "                          each\n"
       "  --bad-firmware-block=K  firmware block K (0..47) never reports a matching\n"
       "                          checksum\n"
       "  --lose-writes-at=ADDR   CPU writes to ADDR (hex, e.g. 6010) never reach the\n"
@@ -206,12 +208,18 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       case kLog:
         options.logPath = optarg;
         break;
+      case kPause:
+        if (!parseCount(optarg, INT_MAX, value)) {
+          error = name + ": \"" + optarg + "\" is not a count";
+          return false;
+        }
+        options.faults.pausesAfter.push_back(static_cast<int>(value));
+        break;
       case kFailWrites:
       case kShortReads:
       case kFailReads:
       case kVanish:
       case kHang:
-      case kPause:
         if (!parseCount(optarg, INT_MAX, value)) {
           error = name + ": \"" + optarg + "\" is not a count";
           return false;
@@ -220,8 +228,7 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
          : id == kShortReads ? options.faults.shortReadsAfter
          : id == kFailReads  ? options.faults.failReadsAfter
          : id == kVanish     ? options.faults.vanishAfter
-         : id == kHang       ? options.faults.hangAfter
-                             : options.faults.pauseAfter) = static_cast<int>(value);
+                             : options.faults.hangAfter) = static_cast<int>(value);
         break;
       case kLifeline:
         if (!parseCount(optarg, INT_MAX, value)) {

@@ -660,20 +660,22 @@ void readToEnd(std::FILE* out, QString* seen) {
 }
 
 // A save going into the cartridge, or firmware into the reader, is not cut
-// in half by the first Ctrl-C, SIGTERM or SIGHUP: the reader pauses in the
-// middle of the write, the signal comes, the reader goes on, the write ends
-// whole and only then does the program end as the signal asks. A second
-// signal ends it at once.
+// in half by the first Ctrl-C, SIGTERM or SIGHUP: the reader pauses at the
+// write, the signal comes, the reader goes on, the write ends whole and only
+// then does the program end as the signal asks. A second signal ends it at
+// once. (A program blocked on the paused request runs its handler only when
+// the reader answers: the test lets the reader go on right after the
+// signal, and pauses it again where the second signal must land.)
 TEST_F(CliReaderTest, TheFirstSignalLetsAWriteEndWhole) {
   const QByteArray replacement = syntheticSave(8192, 7);
   ASSERT_TRUE(writeAll(file("new.sav"), replacement));
   struct Case {
     const char* what;
     QStringList command;
-    QStringList simOptions;  // the pause falls in the write
+    QStringList simOptions;  // the pauses: at the write, and at the read-back
     const char* writing;     // the line before it
     std::vector<int> sent;  // the signals, in order
-    const char* endLine;     // shown when the write ended whole
+    const char* endLine;     // shown when the write ended whole (one signal)
   };
   const QStringList writeRam{"write-ram", "-m", "4", "--ram", "8K", file("new.sav")};
   const QStringList update{"update-firmware"};
@@ -681,7 +683,8 @@ TEST_F(CliReaderTest, TheFirstSignalLetsAWriteEndWhole) {
       {"Ctrl-C", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGINT}, ">Success!"},
       {"SIGTERM", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGTERM}, ">Success!"},
       {"SIGHUP", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGHUP}, ">Success!"},
-      {"Ctrl-C twice", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGINT, SIGINT}, nullptr},
+      {"Ctrl-C twice", writeRam, {"--pause-after=6", "--pause-after=7"}, "Start write SRAM...", {SIGINT, SIGINT},
+       nullptr},
       {"Ctrl-C in a firmware update", update, {"--firmware=FW301", "--pause-after=40"}, "updating...", {SIGINT},
        "Update firmware successful."},
   };
@@ -702,20 +705,26 @@ TEST_F(CliReaderTest, TheFirstSignalLetsAWriteEndWhole) {
     QString seen;
     const bool writing = readUntil(out, &seen, c.writing);
     if (writing) ::kill(child, c.sent.front());
-    const bool noticed = writing && readUntil(out, &seen, "Press Ctrl-C again to end at once.");
-    // A second signal ends the program while the reader is still paused.
-    if (noticed && c.sent.size() > 1) ::kill(child, c.sent.back());
-    const int ended = c.sent.size() > 1 ? waitFor(child) : -1;
     ::kill(reader_.pid(), SIGUSR1);
-    readToEnd(out, &seen);
-    std::fclose(out);
-    const int status = ended >= 0 ? ended : waitFor(child);
-    ASSERT_TRUE(noticed) << seen.toStdString();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sent.back()) << "wait status " << status;
-    if (c.endLine == nullptr) {
+    // The notice comes once the write's first request is answered; the
+    // program then goes on, as far as the next pause when there is one.
+    const bool noticed = writing && readUntil(out, &seen, "Press Ctrl-C again to end at once.");
+    if (c.sent.size() > 1) {
+      if (noticed) ::kill(child, c.sent.back());
+      const int ended = waitFor(child);
+      ::kill(reader_.pid(), SIGUSR1);
+      readToEnd(out, &seen);
+      std::fclose(out);
+      ASSERT_TRUE(noticed) << seen.toStdString();
+      EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == c.sent.back()) << "wait status " << ended;
       EXPECT_FALSE(seen.contains(">Success!")) << seen.toStdString();
       continue;
     }
+    readToEnd(out, &seen);
+    std::fclose(out);
+    const int status = waitFor(child);
+    ASSERT_TRUE(noticed) << seen.toStdString();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sent.back()) << "wait status " << status;
     EXPECT_TRUE(seen.contains(c.endLine)) << seen.toStdString();
     if (c.command == writeRam) {
       const CliRun back = cli({"read-ram", "-m", "4", "--ram", "8K", file("back.sav")});

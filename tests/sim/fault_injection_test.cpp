@@ -58,7 +58,9 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
   sim::FaultPlan hang;
   hang.hangAfter = 2;
   sim::FaultPlan pause;
-  pause.pauseAfter = 1;
+  pause.pausesAfter = {1};
+  sim::FaultPlan pauses;
+  pauses.pausesAfter = {0, 2};
   const Case cases[] = {
       {"nothing planned", none, "brbrr", "brbrr"},
       {"batches after the first two fail; reads are counted apart", writes, "brbrbb", "brbrff"},
@@ -68,6 +70,7 @@ TEST(FaultInjector, PlansTakeEffectAfterTheirCount) {
       {"gone after three operations of any kind", vanish, "brbrr", "brbrVrV"},
       {"silent after two operations of any kind", hang, "rbr", "rbrH"},
       {"one pause after an operation of any kind, then answers again", pause, "rbgrb", "rbPrb"},
+      {"a pause at each count, each ended on its own", pauses, "rgbrgb", "rPbrPb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -23,7 +23,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
   ASSERT_TRUE(parse({"--firmware=boot", "--device-key=000102030405060708090a0b0c0d0e0F", "--firmware-key",
                      "1122334455667788", "--erase-polls=0", "--erase-ms=250", "--flash", "--blank-flash",
                      "--log=/tmp/x.log", "--fail-writes-after=4", "--short-reads-after=5", "--fail-reads-after=6",
-                     "--vanish-after=7", "--hang-after=8", "--pause-after=9", "--bad-firmware-block=47", "--lose-writes-at=6010", "--noisy-reads-at=7ffe",
+                     "--vanish-after=7", "--hang-after=8", "--pause-after=9", "--pause-after=12", "--bad-firmware-block=47", "--lose-writes-at=6010", "--noisy-reads-at=7ffe",
                      "--lifeline=3", "-o", "allow_other", "game.nes", "/mnt/r"},
                     o, error))
       << error;
@@ -42,7 +42,7 @@ TEST(SimOptions, EveryOptionLandsInItsField) {
   EXPECT_EQ(o.faults.failReadsAfter, 6);
   EXPECT_EQ(o.faults.vanishAfter, 7);
   EXPECT_EQ(o.faults.hangAfter, 8);
-  EXPECT_EQ(o.faults.pauseAfter, 9);
+  EXPECT_EQ(o.faults.pausesAfter, (std::vector<int>{9, 12}));
   EXPECT_EQ(o.controller.badChecksumBlock, 47);
   EXPECT_EQ(o.lifeline, 3);
   EXPECT_EQ(o.controller.lostWriteAddress, 0x6010);
