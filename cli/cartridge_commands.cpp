@@ -81,29 +81,18 @@ bool measured(const CartridgeIdentification& found) {
   return found.step == IdentificationStep::Identified || found.step == IdentificationStep::Unknown;
 }
 
-// The byte every place of the bank holds when its key is that of a bank of
-// one byte throughout (0x00 or 0xFF, both keys of the game table); -1
-// otherwise.
-int uniformByteOf(uint32_t key) {
-  static const std::vector<uint8_t> zeros(kVectorBankSize, 0x00);
-  static const std::vector<uint8_t> ones(kVectorBankSize, 0xFF);
-  static const uint32_t zerosKey = crc32(zeros.data(), zeros.size());
-  static const uint32_t onesKey = crc32(ones.data(), ones.size());
-  return key == zerosKey ? 0x00 : key == onesKey ? 0xFF : -1;
-}
-
 // Identification as the Info button does it, with the key added. Logs the
 // report (or the failure line) and the key.
 CartridgeIdentification identify(const CliRequest& request, RunReport& report) {
   const CartridgeIdentification found = identifyCartridge(kDeviceLink, request.oldAdapter);
   if (found.step == IdentificationStep::Identified) {
     for (const QString& line : cartridgeReportLines(found.record)) report.log(line);
-    const int uniform = uniformByteOf(found.key);
-    if (uniform >= 0)
-      report.log(QStringLiteral("Every byte the cartridge shows at $E000-$FFFF is %1, as an empty slot or a "
+    // Both banks of one byte that the game table knows (0x00, 0xFF).
+    if (found.uniformByte >= 0)
+      report.log(QStringLiteral("Every byte the cartridge shows at $E000-$FFFF is 0x%1, as an empty slot or a "
                                 "cartridge without contact reads too: the entry above is the game table's for such "
                                 "a bank. Reseat the cartridge and try again.")
-                     .arg(QLatin1String(uniform == 0xFF ? "0xFF" : "0x00")));
+                     .arg(QStringLiteral("%1").arg(found.uniformByte, 2, 16, QLatin1Char('0')).toUpper()));
   } else {
     const QString cause = readerFailed(found.step) ? deviceFaultLine() : QString();
     if (!cause.isEmpty()) report.log(cause);
@@ -415,7 +404,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
       report.result(false, code, QString(), keyDetails(found));
       return code;
     }
-    if (uniformByteOf(found.key) >= 0) {
+    if (found.uniformByte >= 0) {
       report.log(QStringLiteral("--auto does not take a bank of one byte throughout for a cartridge; give -m and "
                                 "the sizes to read this one anyway."));
       report.result(false, ExitOperationFailed, QString(), keyDetails(found));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "device/drive_access.h"
 #include "device/mailbox_transport.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-void holdTo(const std::string& root) {
-  setDriveRootSource([root] { return std::vector<std::string>{root}; });
+void holdTo(std::vector<std::string> roots) {
+  setDriveRootSource([roots = std::move(roots)] { return roots; });
 }
 
 // --reader PATH, or nothing at all when PATH cannot be a reader.
@@ -45,12 +46,10 @@ QString readerPathProblem(const QString& readerPath) {
 }
 
 void aimAtReader(const QString& readerPath) {
-  if (readerPath.isEmpty()) return;
-  const std::vector<std::string> roots = givenRoots(readerPath);
-  setDriveRootSource([roots] { return roots; });
+  if (!readerPath.isEmpty()) holdTo(givenRoots(readerPath));
 }
 
-void keepFoundReader() { holdTo(deviceRoot); }
+void keepFoundReader() { holdTo({deviceRoot}); }
 
 bool chooseReader(const QString& readerPath) {
   aimAtReader(readerPath);
@@ -65,7 +64,7 @@ std::vector<ReaderStatus> listReaders(const QString& readerPath) {
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   std::vector<ReaderStatus> found;
   for (const std::string& root : roots) {
-    holdTo(root);
+    holdTo({root});
     if (!findDevice()) continue;
     ReaderStatus status;
     status.path = QString::fromStdString(root);

@@ -1,6 +1,7 @@
 #include "operations/cartridge_identification.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <vector>
 
 #include "device/device_fault.h"
@@ -28,8 +29,7 @@ CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAd
   // The version record needs no command. A record that cannot be read is
   // left to the steps below, as before there was this look.
   uint8_t record[kVersionRecordSize] = {};
-  if (calls.readFirmwareVersion && calls.readFirmwareVersion(record, kVersionRecordSize) &&
-      isBootLoaderRecord(record)) {
+  if (calls.readFirmwareVersion(record, kVersionRecordSize) && isBootLoaderRecord(record)) {
     result.step = IdentificationStep::BootLoader;
     return result;
   }
@@ -47,6 +47,8 @@ CartridgeIdentification identifyCartridge(const BankReadCalls& calls, bool oldAd
 CartridgeIdentification identifyBank(const uint8_t* bank) {
   CartridgeIdentification result;
   result.key = crc32(bank, kVectorBankSize);
+  if (std::all_of(bank, bank + kVectorBankSize, [bank](uint8_t byte) { return byte == bank[0]; }))
+    result.uniformByte = bank[0];
   result.step = findGameRecord(bank, &result.record) == -1 ? IdentificationStep::Unknown
                                                             : IdentificationStep::Identified;
   return result;

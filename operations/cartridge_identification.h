@@ -17,9 +17,8 @@ struct BankReadCalls {
   bool (*findDevice)();
   int (*initCartridgePort)(bool oldAdapter);
   int (*cpuRead)(uint32_t address, void* destination, uint32_t count);
-  // The reader's version record (device/service_commands.h); nullptr: not
-  // looked at.
-  bool (*readFirmwareVersion)(uint8_t* record, int size) = nullptr;
+  // The reader's version record (device/service_commands.h).
+  bool (*readFirmwareVersion)(uint8_t* record, int size);
 };
 
 enum class IdentificationStep { Identified, NoReader, ReaderBusy, BootLoader, PortFailed, ReadFailed, Unknown };
@@ -28,6 +27,9 @@ struct CartridgeIdentification {
   IdentificationStep step = IdentificationStep::NoReader;
   uint32_t key = 0;   // CRC-32 of the bank at $E000; 0 until the bank was read
   GameRecord record{};  // filled when step is Identified
+  // The byte the whole bank holds when it holds one byte throughout (what
+  // an empty slot or a cartridge without contact reads), else -1.
+  int uniformByte = -1;
 };
 
 constexpr uint32_t kVectorBankAddress = 0xE000;
