@@ -5,8 +5,9 @@ DeviceActivity* DeviceActivity::instance() {
   return activity;
 }
 
-bool DeviceActivity::claim(User who) {
+bool DeviceActivity::claim(User who, bool writes) {
   if (current != Nobody && current != who) return false;
+  holderWrites = who != Nobody && writes;
   if (current == who) return true;
   current = who;
   emit changed(current);
@@ -16,5 +17,6 @@ bool DeviceActivity::claim(User who) {
 void DeviceActivity::release(User who) {
   if (current != who || who == Nobody) return;
   current = Nobody;
+  holderWrites = false;
   emit changed(current);
 }

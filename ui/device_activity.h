@@ -16,8 +16,12 @@ class DeviceActivity : public QObject {
   static DeviceActivity* instance();
 
   User user() const { return current; }
-  // True when the reader was free (or already held by who); then who holds it.
-  bool claim(User who);
+  // Whether the holder's run writes to the cartridge or to the reader's
+  // firmware (stopping it part-way leaves them half written).
+  bool writing() const { return holderWrites; }
+  // True when the reader was free (or already held by who); then who holds
+  // it, for a run that writes when `writes` is true.
+  bool claim(User who, bool writes = false);
   // Frees the reader when who holds it; otherwise nothing happens.
   void release(User who);
 
@@ -27,4 +31,5 @@ class DeviceActivity : public QObject {
  private:
   DeviceActivity() = default;
   User current = Nobody;
+  bool holderWrites = false;
 };

@@ -52,7 +52,7 @@ FirmwareUpdateTab::~FirmwareUpdateTab() {
 }
 
 void FirmwareUpdateTab::push_update() {
-  if (!DeviceActivity::instance()->claim(DeviceActivity::FirmwarePage)) {
+  if (!DeviceActivity::instance()->claim(DeviceActivity::FirmwarePage, true)) {
     info(tr("The reader is busy with a cartridge operation."));
     appendSeparator(console);
     return;

@@ -67,7 +67,8 @@ void MainTab::startWorker(int operation, const QString& path, const QString& fil
   famicomThread->mirroring = settings->mirroring;
   famicomThread->oldAdapter = settings->oldAdapter;
   famicomThread->ramSize = ramSize;
-  DeviceActivity::instance()->claim(DeviceActivity::CartridgePage);
+  DeviceActivity::instance()->claim(DeviceActivity::CartridgePage,
+                                    operation == FlashRom || operation == WriteRam);
   setEnabledButtons(false);
   famicomThread->start(QThread::NormalPriority);
 }

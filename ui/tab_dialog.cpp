@@ -3,6 +3,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/close_question.h"
+#include "ui/device_activity.h"
 #include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
 #include "ui/tab_about.h"
@@ -15,10 +17,53 @@ QString TabDialog::titleText() {
 TabDialog::TabDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(titleText());
   tabWidget = new QTabWidget;
-  tabWidget->addTab(new MainTab(), tr("FC"));
-  tabWidget->addTab(new FirmwareUpdateTab(), tr("Update"));
+  mainTab = new MainTab();
+  firmwareTab = new FirmwareUpdateTab();
+  tabWidget->addTab(mainTab, tr("FC"));
+  tabWidget->addTab(firmwareTab, tr("Update"));
   tabWidget->addTab(new TabAbout(), tr("About"));
   auto* layout = new QVBoxLayout;
   layout->addWidget(tabWidget);
   setLayout(layout);
+  connect(DeviceActivity::instance(), &DeviceActivity::changed, this, &TabDialog::deviceActivityChanged);
+}
+
+void TabDialog::done(int result) {
+  // Asked once: a second close while the window waits changes nothing.
+  if (closeWhenRunEnds) return;
+  const DeviceActivity* activity = DeviceActivity::instance();
+  if (!activity->writing()) {
+    QDialog::done(result);
+    return;
+  }
+  const bool firmware = activity->user() == DeviceActivity::FirmwarePage;
+  CloseQuestion question;
+  question.parent = this;
+  question.title = windowTitle();
+  question.text = firmware ? tr("The reader's firmware is being updated. Closing the window now would stop the "
+                                "update part-way and leave the reader in its boot loader.\n\nClose the window "
+                                "when the update has ended?")
+                           : tr("The cartridge is being written. Closing the window now would stop the writing "
+                                "part-way and leave the cartridge holding part of the old and part of the new "
+                                "content.\n\nClose the window when the writing has ended?");
+  question.closeWhenEnded = tr("Close when it has ended");
+  question.keepOpen = tr("Keep the window open");
+  if (askBeforeClosing(question) == CloseAnswer::KeepOpen) return;
+  // The run may have ended while the question was open.
+  if (activity->user() == DeviceActivity::Nobody) {
+    QDialog::done(result);
+    return;
+  }
+  closeWhenRunEnds = true;
+  pendingResult = result;
+  const QString line = tr("The window closes when this run has ended.");
+  if (firmware) firmwareTab->info(line);
+  else mainTab->info(line);
+}
+
+void TabDialog::deviceActivityChanged() {
+  if (closeWhenRunEnds && DeviceActivity::instance()->user() == DeviceActivity::Nobody) {
+    closeWhenRunEnds = false;
+    QDialog::done(pendingResult);
+  }
 }

@@ -2,10 +2,17 @@
 
 #include <QDialog>
 
+class FirmwareUpdateTab;
+class MainTab;
 class QTabWidget;
 
 // The main window: a dialog whose whole content is a tab widget with the
 // cartridge page ("FC"), the firmware page ("Update") and the About page.
+//
+// While a run writes to the cartridge (Flash ROM, Write RAM) or to the
+// reader's firmware, closing the window first asks: closing then would stop
+// the writing part-way. The user may have the window close once the run has
+// ended, or keep it open.
 class TabDialog : public QDialog {
   Q_OBJECT
 
@@ -16,4 +23,15 @@ class TabDialog : public QDialog {
   static QString titleText();
 
   QTabWidget* tabWidget;
+
+  // Every way of closing the window ends here (its close button, Escape).
+  void done(int result) override;
+
+ private:
+  void deviceActivityChanged();
+
+  MainTab* mainTab;
+  FirmwareUpdateTab* firmwareTab;
+  bool closeWhenRunEnds = false;
+  int pendingResult = 0;
 };

@@ -1,23 +1,32 @@
 // Through the virtual reader: Dump writes the cartridge's image, Info
-// identifies a cartridge whose $E000 bank carries a known key. The worker,
-// the mapper scripts and the reader are the real ones.
+// identifies a cartridge whose $E000 bank carries a known key, and the
+// window is not closed under a run that writes. The worker, the mapper
+// scripts and the reader are the real ones.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <vector>
 #include <memory>
 
+#include "firmware/update_thread.h"
 #include "operations/famicom_thread.h"
 #include "page_probe.h"
 #include "tests/support/crc32_forge.h"
+#include "tests/operations/synthetic_image.h"
 #include "tests/support/virtual_reader.h"
+#include "ui/close_question.h"
+#include "ui/device_activity.h"
+#include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
+#include "ui/tab_dialog.h"
 
 using test_support::VirtualReader;
 
@@ -61,6 +70,26 @@ void copyMapperScripts() {
     QFile::copy(from.filePath(name), to + "/" + name);
   }
 }
+
+// Takes the window's questions before closing while alive: records each
+// one and gives `answer`.
+class CloseAnswerGiven {
+ public:
+  explicit CloseAnswerGiven(CloseAnswer answer) {
+    setCloseAsker([this, answer](const CloseQuestion& question) {
+      asked_ << question.text;
+      return answer;
+    });
+  }
+  ~CloseAnswerGiven() { setCloseAsker({}); }
+  CloseAnswerGiven(const CloseAnswerGiven&) = delete;
+  CloseAnswerGiven& operator=(const CloseAnswerGiven&) = delete;
+
+  const QStringList& asked() const { return asked_; }
+
+ private:
+  QStringList asked_;
+};
 
 bool idle(MainTab& tab) {
   return tab.infoButton->isEnabled() && tab.dumpButton->isEnabled() &&
@@ -160,6 +189,116 @@ class EndToEndTest : public QObject {
     QTRY_VERIFY(idle(tab));
     QVERIFY(tab.famicomThread->wait(10000));
     QCOMPARE(readAll(out), row84Cartridge());
+  }
+
+  // Closing the window while a run writes the cartridge or the reader's
+  // firmware asks first. The reader pauses before the run's end, so the run
+  // is still writing when the window is closed; then the reader goes on.
+  // "Close when it has ended" keeps the window until the run is over and
+  // then closes it, "Keep the window open" keeps it; either way the write
+  // ends whole.
+  void closingDuringAWrite_data() {
+    QTest::addColumn<bool>("firmware");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Write RAM, close when it has ended") << false << int(CloseAnswer::CloseWhenEnded);
+    QTest::newRow("Write RAM, keep the window open") << false << int(CloseAnswer::KeepOpen);
+    QTest::newRow("firmware update, close when it has ended") << true << int(CloseAnswer::CloseWhenEnded);
+  }
+
+  void closingDuringAWrite() {
+    QFETCH(bool, firmware);
+    QFETCH(int, answer);
+    const QByteArray oldSave = syntheticSave(8192, 6);
+    const QByteArray newSave = syntheticSave(8192, 7);
+    const QString newSaveFile = work_.filePath("new.sav");
+    {
+      QFile file(newSaveFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(newSave);
+    }
+    const QByteArray image = syntheticImage(4, 131072, 131072, false, true, 15);
+    const std::vector<std::string> options =
+        firmware ? std::vector<std::string>{"--firmware=FW301", "--pause-after=40"}
+                 : std::vector<std::string>{"--pause-after=6"};
+    VirtualReader reader;
+    const std::string why = reader.mountImage(std::vector<uint8_t>(image.begin(), image.end()), options,
+                                              std::vector<uint8_t>(oldSave.begin(), oldSave.end()));
+    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str());
+    QVERIFY2(why.empty(), why.c_str());
+
+    TabDialog window;
+    window.show();
+    auto* tab = qobject_cast<MainTab*>(window.tabWidget->widget(0));
+    auto* update = qobject_cast<FirmwareUpdateTab*>(window.tabWidget->widget(1));
+    QVERIFY(tab && update);
+    CloseAnswerGiven given(static_cast<CloseAnswer>(answer));
+    if (firmware) {
+      QTest::mouseClick(update->updateButton, Qt::LeftButton);
+    } else {
+      tab->settings->selectMmcType(4);
+      tab->settings->ramList->setCurrentIndex(4);
+      emit tab->settings->ramList->activated(4);  // 8K
+      FileAnswer file{newSaveFile};
+      QTest::mouseClick(tab->writeRamButton, Qt::LeftButton);
+    }
+    QVERIFY(DeviceActivity::instance()->writing());
+
+    window.close();
+    QCOMPARE(given.asked().size(), 1);
+    QVERIFY2(given.asked().first().startsWith(firmware ? "The reader's firmware is being updated."
+                                                       : "The cartridge is being written."),
+             qPrintable(given.asked().first()));
+    QVERIFY(window.isVisible());
+    Console* console = firmware ? update->console : tab->console;
+    if (answer == int(CloseAnswer::CloseWhenEnded)) {
+      QCOMPARE(consoleLines(console).last(), QStringLiteral("The window closes when this run has ended."));
+      window.close();  // asked once
+      QCOMPARE(given.asked().size(), 1);
+      QVERIFY(window.isVisible());
+    }
+
+    ::kill(reader.pid(), SIGUSR1);
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceActivity::instance()->user(), DeviceActivity::Nobody, 120000);
+    QCOMPARE(window.isVisible(), answer == int(CloseAnswer::KeepOpen));
+    const QStringList lines = consoleLines(console);
+    QVERIFY2(lines.contains(">Success!"), qPrintable(lines.join('\n')));
+    QVERIFY(tab->famicomThread->wait(10000));
+    QVERIFY(update->updateThread->wait(10000));
+    if (!firmware) {
+      QVERIFY(reader.unmount());
+      QCOMPARE(readAll(QString::fromStdString(reader.savePath())), newSave);
+    }
+  }
+
+  // A run that only reads the cartridge is no reason to keep the window:
+  // it closes at once, without a question.
+  void closingDuringADumpAsksNothing() {
+    const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
+    VirtualReader reader;
+    const std::string why = reader.mount(demo.toStdString(), {"--pause-after=4"});
+    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str());
+    QVERIFY2(why.empty(), why.c_str());
+
+    auto window = std::make_unique<TabDialog>();
+    window->show();
+    auto* tab = qobject_cast<MainTab*>(window->tabWidget->widget(0));
+    QVERIFY(tab);
+    tab->settings->selectPrgSize(32768);
+    tab->settings->selectChrSize(8192);
+    CloseAnswerGiven given(CloseAnswer::KeepOpen);
+    {
+      FileAnswer file{work_.filePath("closed.nes")};
+      QTest::mouseClick(tab->dumpButton, Qt::LeftButton);
+    }
+    QCOMPARE(DeviceActivity::instance()->user(), DeviceActivity::CartridgePage);
+    window->close();
+    QVERIFY(given.asked().isEmpty());
+    QVERIFY(!window->isVisible());
+
+    QPointer<QThread> worker(tab->famicomThread);
+    window.reset();
+    ::kill(reader.pid(), SIGUSR1);
+    QTRY_VERIFY_WITH_TIMEOUT(!worker, 120000);  // deleted after its thread ended
   }
 
   // Closing the page while its worker runs leaves the worker alive until

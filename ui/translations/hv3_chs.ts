@@ -733,6 +733,34 @@
         <source>About</source>
         <translation>关于</translation>
     </message>
+    <message>
+        <source>The reader's firmware is being updated. Closing the window now would stop the update part-way and leave the reader in its boot loader.
+
+Close the window when the update has ended?</source>
+        <translation>正在更新读卡器的固件。现在关闭窗口会使更新中途停止，读卡器将停留在引导程序中。
+
+是否在更新结束后关闭窗口？</translation>
+    </message>
+    <message>
+        <source>The cartridge is being written. Closing the window now would stop the writing part-way and leave the cartridge holding part of the old and part of the new content.
+
+Close the window when the writing has ended?</source>
+        <translation>正在写入卡带。现在关闭窗口会使写入中途停止，卡带中将一部分是旧内容、一部分是新内容。
+
+是否在写入结束后关闭窗口？</translation>
+    </message>
+    <message>
+        <source>Close when it has ended</source>
+        <translation>结束后关闭</translation>
+    </message>
+    <message>
+        <source>Keep the window open</source>
+        <translation>保持窗口打开</translation>
+    </message>
+    <message>
+        <source>The window closes when this run has ended.</source>
+        <translation>本次运行结束后窗口将关闭。</translation>
+    </message>
 </context>
 <context>
     <name>UpdateThread</name>

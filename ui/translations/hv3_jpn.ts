@@ -733,6 +733,34 @@
         <source>About</source>
         <translation>情報</translation>
     </message>
+    <message>
+        <source>The reader's firmware is being updated. Closing the window now would stop the update part-way and leave the reader in its boot loader.
+
+Close the window when the update has ended?</source>
+        <translation>リーダーのファームウェアを更新しています。今ウィンドウを閉じると更新が途中で止まり、リーダーはブートローダーのままになります。
+
+更新が終わってからウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>The cartridge is being written. Closing the window now would stop the writing part-way and leave the cartridge holding part of the old and part of the new content.
+
+Close the window when the writing has ended?</source>
+        <translation>カートリッジに書き込んでいます。今ウィンドウを閉じると書き込みが途中で止まり、カートリッジには古い内容と新しい内容が混在したままになります。
+
+書き込みが終わってからウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Close when it has ended</source>
+        <translation>終わってから閉じる</translation>
+    </message>
+    <message>
+        <source>Keep the window open</source>
+        <translation>ウィンドウを開いたままにする</translation>
+    </message>
+    <message>
+        <source>The window closes when this run has ended.</source>
+        <translation>この処理が終わるとウィンドウを閉じます。</translation>
+    </message>
 </context>
 <context>
     <name>UpdateThread</name>
