@@ -28,6 +28,10 @@ TabDialog::TabDialog(QWidget* parent) : QDialog(parent) {
   connect(DeviceActivity::instance(), &DeviceActivity::changed, this, &TabDialog::deviceActivityChanged);
 }
 
+// The pages go after this object's own part: a page whose worker still runs
+// then hands the reader back, and the notice of that must not reach it.
+TabDialog::~TabDialog() { disconnect(DeviceActivity::instance(), nullptr, this, nullptr); }
+
 void TabDialog::done(int result) {
   // Asked once: a second close while the window waits changes nothing.
   if (closeWhenRunEnds) return;

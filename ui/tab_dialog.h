@@ -18,6 +18,7 @@ class TabDialog : public QDialog {
 
  public:
   explicit TabDialog(QWidget* parent = nullptr);
+  ~TabDialog() override;
 
   // "Holvin 3.0 build - " (translated) and the compiler's build date.
   static QString titleText();
