@@ -30,14 +30,17 @@
 
 using test_support::VirtualReader;
 
-// Mounts the image file in the reader; skips where this machine cannot
-// mount it, fails when the mount itself goes wrong.
-#define MOUNT_OR_SKIP(reader, image)                                                        \
+// Takes the outcome of a mount: skips where this machine cannot mount the
+// reader, fails when the mount itself went wrong.
+#define MOUNTED_OR_SKIP(mounting)                                                           \
   do {                                                                                      \
-    const std::string why = (reader).mount((image).toStdString());                          \
+    const std::string why = (mounting);                                                     \
     if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str()); \
     QVERIFY2(why.empty(), why.c_str());                                                     \
   } while (false)
+
+// Mounts the image file in the reader, as above.
+#define MOUNT_OR_SKIP(reader, image) MOUNTED_OR_SKIP((reader).mount((image).toStdString()))
 
 namespace {
 
@@ -221,10 +224,8 @@ class EndToEndTest : public QObject {
         firmware ? std::vector<std::string>{"--firmware=FW301", "--pause-after=40"}
                  : std::vector<std::string>{"--pause-after=6"};
     VirtualReader reader;
-    const std::string why = reader.mountImage(std::vector<uint8_t>(image.begin(), image.end()), options,
-                                              std::vector<uint8_t>(oldSave.begin(), oldSave.end()));
-    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str());
-    QVERIFY2(why.empty(), why.c_str());
+    MOUNTED_OR_SKIP(reader.mountImage(std::vector<uint8_t>(image.begin(), image.end()), options,
+                                      std::vector<uint8_t>(oldSave.begin(), oldSave.end())));
 
     TabDialog window;
     window.show();
@@ -275,9 +276,7 @@ class EndToEndTest : public QObject {
   void closingDuringADumpAsksNothing() {
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
-    const std::string why = reader.mount(demo.toStdString(), {"--pause-after=4"});
-    if (VirtualReader::refusedHere(why)) QSKIP(("FUSE mounts are refused here: " + why).c_str());
-    QVERIFY2(why.empty(), why.c_str());
+    MOUNTED_OR_SKIP(reader.mount(demo.toStdString(), {"--pause-after=4"}));
 
     auto window = std::make_unique<TabDialog>();
     window->show();
