@@ -455,8 +455,15 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
                        .arg(kMaximumDataSize / (1024 * 1024))});
 
   const QString script = scriptPathOf(settings.mapper);
-  if (!QFile::exists(script))
+  const QFileInfo scriptFile(script);
+  if (!scriptFile.exists())
     return refuse(report, ExitFileError, {pageText("Not exists script file :"), script});
+  if (!scriptFile.isFile()) {
+    return refuse(report, ExitFileError,
+                  {pageText("The mapper script %1 is not a file but a folder, a device or a pipe: no script can be "
+                            "read from it.")
+                       .arg(QDir::toNativeSeparators(script))});
+  }
 
   if (!request.autoDetect && kind == DumpRom) key = measureKey(request, report);
 

@@ -106,12 +106,15 @@ int runScriptsCommand(const CliRequest&, RunReport& report) {
   bool allLoaded = true;
   for (const auto& [mapper, path] : scripts) {
     QStringList entryPoints;
-    const bool loaded = entryPointsOf(path, &entryPoints);
+    // A folder, a device or a pipe named like a script is not read: it
+    // may never end, or block until something writes to it.
+    const bool isFile = QFileInfo(path).isFile();
+    const bool loaded = isFile && entryPointsOf(path, &entryPoints);
     allLoaded = allLoaded && loaded;
     QStringList operations;
     for (const OperationNeed& need : kNeeds)
       if (entryPoints.contains(QLatin1String(need.entryPoint))) operations << QLatin1String(need.subcommand);
-    const QString description = descriptionOf(path);
+    const QString description = isFile ? descriptionOf(path) : QString();
     if (!report.json()) {
       report.log(QStringLiteral("%1\t%2\t%3\t%4")
                      .arg(mapper, 3)

@@ -28,9 +28,17 @@ QString MainTab::scriptPath() const {
 }
 
 bool MainTab::checkScript(const QString& path) {
-  if (QFile::exists(path)) return true;
-  info(tr("Not exists script file :"));
-  info(path);
+  const QFileInfo script(path);
+  if (script.isFile()) return true;
+  // A folder, a device or a pipe in the script's place would be read
+  // without end, or block the run until something writes to it.
+  if (script.exists()) {
+    info(tr("The mapper script %1 is not a file but a folder, a device or a pipe: no script can be read from it.")
+             .arg(QDir::toNativeSeparators(path)));
+  } else {
+    info(tr("Not exists script file :"));
+    info(path);
+  }
   appendSeparator(console);
   return false;
 }

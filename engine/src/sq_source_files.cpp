@@ -6,6 +6,7 @@
 
 #ifdef __linux__
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -47,9 +48,15 @@ std::mutex lock;
 std::unordered_map<std::string, Kept> kept; // by path as given
 size_t bytesKept = 0;
 
+// Compiled scripts begin with these bytes; any other file is source text.
+constexpr char kCompiledTag[] = {'H', 'S', 'Q', 'B'};
+
 // Whole file from an open descriptor; reads until end of file, so a file
-// that grew since its status was taken is read whole too.
-bool read_descriptor(int fd, size_t expected, std::string &out) {
+// that grew since its status was taken is read whole too. A source text
+// ends at its first NUL byte, where the lexer stops; with `endAtNul` the
+// reading stops there too (a device or a pipe may never reach an end:
+// /dev/zero is an empty script, not one that fills the memory).
+bool read_descriptor(int fd, size_t expected, bool endAtNul, std::string &out) {
     out.resize(expected + 1);
     size_t done = 0;
     for (;;) {
@@ -58,7 +65,17 @@ bool read_descriptor(int fd, size_t expected, std::string &out) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
+        const size_t from = done;
         done += (size_t)n;
+        // While the bytes read are the compiled tag or its beginning, no NUL
+        // has come (the tag has none); past that, the first one ends a text.
+        const size_t head = done < sizeof kCompiledTag ? done : sizeof kCompiledTag;
+        if (endAtNul && memcmp(out.data(), kCompiledTag, head) != 0) {
+            if (const void *nul = memchr(out.data() + from, 0, done - from)) {
+                done = (size_t)((const char *)nul - out.data());
+                break;
+            }
+        }
     }
     out.resize(done);
     return true;
@@ -90,7 +107,8 @@ bool read_source_file(const char *path, std::string &out) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool statusKnown = fstat(fd, &st) == 0;
-    const bool ok = read_descriptor(fd, statusKnown && S_ISREG(st.st_mode) ? (size_t)st.st_size : 0, out);
+    const bool regular = statusKnown && S_ISREG(st.st_mode);
+    const bool ok = read_descriptor(fd, regular ? (size_t)st.st_size : 0, !regular, out);
     close(fd);
     if (!ok) return false;
     if (statusKnown && S_ISREG(st.st_mode) && (off_t)out.size() == st.st_size && settled(st.st_ctim)) {

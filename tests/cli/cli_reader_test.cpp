@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "device/reader_lock.h"
@@ -61,9 +62,9 @@ struct CliRun {
   }
 };
 
-CliRun runCli(const QStringList& arguments) {
+CliRun runProgram(const QString& program, const QStringList& arguments) {
   QProcess process;
-  process.start(HOLVIN_CLI_EXECUTABLE, arguments);
+  process.start(program, arguments);
   CliRun run;
   if (!process.waitForFinished(120000)) {
     process.kill();
@@ -76,6 +77,8 @@ CliRun runCli(const QStringList& arguments) {
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
 }
+
+CliRun runCli(const QStringList& arguments) { return runProgram(HOLVIN_CLI_EXECUTABLE, arguments); }
 
 std::string shown(const CliRun& run) { return ("stdout:\n" + run.out + "\nstderr:\n" + run.err).toStdString(); }
 
@@ -1069,6 +1072,48 @@ TEST(CliScripts, ListsTheShippedScriptsWithTheirEntryPoints) {
   EXPECT_EQ(mmc3.value("operations").toArray(), QJsonArray({"dump", "read-ram", "write-ram"}));
   EXPECT_EQ(mmc3.value("entryPoints").toArray(), QJsonArray({"cpu_dump", "ppu_dump", "ram_dump"}));
   EXPECT_TRUE(nrom.value("operations").toArray().contains("flash"));
+}
+
+// Something that is no file in a script's place (a pipe nobody writes to, a
+// link to a device without end, a folder) is named and refused, never
+// read: reading it would block the run or never finish.
+TEST(CliScripts, WhatIsNoFileInAScriptsPlaceIsNotRead) {
+  QTemporaryDir work;
+  const QString program = work.filePath("holvin-cli");
+  ASSERT_TRUE(QFile::copy(HOLVIN_CLI_EXECUTABLE, program));
+  ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+  const QString mapper = work.filePath("mapper");
+  ASSERT_TRUE(QDir().mkpath(mapper));
+  const struct {
+    int number;
+    const char* what;
+  } places[] = {{7, "a pipe"}, {9, "a link to /dev/zero"}, {11, "a folder"}};
+  ASSERT_EQ(mkfifo(QFile::encodeName(mapper + "/7.nut").constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", mapper + "/9.nut"));
+  ASSERT_TRUE(QDir().mkpath(mapper + "/11.nut"));
+  ASSERT_TRUE(writeAll(mapper + "/0.nut", "function cpu_dump(d, prg, size) {}\n"));
+
+  const CliRun list = runProgram(program, {"scripts", "--json"});
+  EXPECT_EQ(list.exitCode, 4) << shown(list);
+  std::map<int, bool> loads;
+  for (const QJsonValue& value : list.result().value("scripts").toArray())
+    loads[value.toObject().value("mapper").toInt()] = value.toObject().value("loads").toBool();
+  // Pipes and folders are not listed at all; the link is, as a script that
+  // does not load.
+  EXPECT_EQ(loads, (std::map<int, bool>{{0, true}, {9, false}}));
+
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    const QString script = mapper + QStringLiteral("/%1.nut").arg(place.number);
+    const CliRun dump = runProgram(program, {"dump", "--reader", work.path(), "-m", QString::number(place.number),
+                                             "--prg", "32K", "--chr", "8K", work.filePath("a.nes")});
+    EXPECT_EQ(dump.exitCode, 4) << shown(dump);
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("The mapper script %1 is not a file but a folder, a device or a "
+                                                 "pipe: no script can be read from it.")
+                                      .arg(script)))
+        << shown(dump);
+    EXPECT_FALSE(QFile::exists(work.filePath("a.nes")));
+  }
 }
 
 }  // namespace

@@ -108,3 +108,30 @@ TEST(SourceFiles, AFileWrittenJustNowIsReadEveryTime) {
     }
     EXPECT_EQ(readBack(dir.file("missing.nut")), "<unreadable>");
 }
+
+// What is not a regular file (a pipe, a device) may never end: its text is
+// read up to its first NUL byte, where the lexer would stop anyway; a
+// compiled script, which holds NUL bytes, is read to its end.
+TEST(SourceFiles, AStreamThatIsNoFileEndsAtItsFirstNul) {
+    const struct {
+        const char *what;
+        std::string written;
+        std::string expected;
+    } cases[] = {
+        {"text with a NUL", std::string("print(1)\0print(2)", 17), "print(1)"},
+        {"text without one", "print(1)", "print(1)"},
+        {"a NUL first", std::string("\0print(2)", 9), ""},
+        {"a compiled script", std::string("HSQB\0\1\0\2", 8), std::string("HSQB\0\1\0\2", 8)},
+        {"the tag's beginning, then a NUL", std::string("HS\0Q", 4), "HS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], c.written.data(), c.written.size()), (ssize_t)c.written.size());
+        close(ends[1]);
+        EXPECT_EQ(readBack("/proc/self/fd/" + std::to_string(ends[0])), c.expected);
+        close(ends[0]);
+    }
+    EXPECT_EQ(readBack("/dev/zero"), "");
+}

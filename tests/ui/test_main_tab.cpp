@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "mapper_scripts.h"
@@ -163,17 +165,33 @@ class MainTabTest : public QObject {
     QCOMPARE(bar->value(), 0);
   }
 
-  // A missing script is reported with its path and a rule; no dialog opens
-  // and nothing starts, for every request button.
+  // A missing script is reported with its path and a rule; so is a pipe or
+  // a folder in its place, which is never read (a pipe would block the run,
+  // a device never end). No dialog opens and nothing starts, for every
+  // request button.
   void missingScript_data() {
     QTest::addColumn<int>("button");
-    QTest::newRow("Dump") << 0;
-    QTest::newRow("Read RAM") << 1;
-    QTest::newRow("Write RAM") << 2;
-    QTest::newRow("FLASH with a foreign file") << 3;
+    QTest::addColumn<QString>("place");
+    const char* buttons[] = {"Dump", "Read RAM", "Write RAM", "FLASH with a foreign file"};
+    for (int button = 0; button < 4; ++button) {
+      for (const char* place : {"missing", "a pipe", "a folder"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(buttons[button], place))) << button << place;
+    }
   }
   void missingScript() {
     QFETCH(int, button);
+    QFETCH(QString, place);
+    const QString script = MapperScripts::path(4);
+    QDir().mkpath(QFileInfo(script).absolutePath());
+    struct Gone {
+      QString path;
+      ~Gone() {
+        QFile::remove(path);
+        QDir().rmdir(path);
+      }
+    } gone{script};
+    if (place == "a pipe") QCOMPARE(mkfifo(QFile::encodeName(script).constData(), 0600), 0);
+    if (place == "a folder") QVERIFY(QDir().mkpath(script));
     tab_->settings->selectMmcType(4);
     tab_->settings->ramSize = 8192;
     // FLASH asks for its file before it looks for the script.
@@ -182,8 +200,13 @@ class MainTabTest : public QObject {
     QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton, tab_->writeRamButton,
                               tab_->flashButton};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
-    QCOMPARE(consoleLines(tab_->console),
-             (QStringList{kStarted, "Not exists script file :", MapperScripts::path(4), kRule}));
+    const QStringList said =
+        place == "missing"
+            ? QStringList{"Not exists script file :", script}
+            : QStringList{QStringLiteral("The mapper script %1 is not a file but a folder, a device or a pipe: no "
+                                         "script can be read from it.")
+                              .arg(QDir::toNativeSeparators(script))};
+    QCOMPARE(consoleLines(tab_->console), QStringList{kStarted} + said + QStringList{kRule});
     QCOMPARE(answer.asked().size(), button == 3 ? 1 : 0);
     QVERIFY(!tab_->famicomThread->isRunning());
     QVERIFY(idle(*tab_));

@@ -444,6 +444,10 @@
         <translation>.nut</translation>
     </message>
     <message>
+        <source>The mapper script %1 is not a file but a folder, a device or a pipe: no script can be read from it.</source>
+        <translation>映射器脚本 %1 不是文件，而是文件夹、设备或管道：无法从中读取脚本。</translation>
+    </message>
+    <message>
         <source>Not exists script file :</source>
         <translation>脚本文件不存在：</translation>
     </message>

@@ -444,6 +444,10 @@
         <translation>.nut</translation>
     </message>
     <message>
+        <source>The mapper script %1 is not a file but a folder, a device or a pipe: no script can be read from it.</source>
+        <translation>マッパースクリプト %1 はファイルではなく、フォルダ、デバイスまたはパイプです：スクリプトを読み込めません。</translation>
+    </message>
+    <message>
         <source>Not exists script file :</source>
         <translation>スクリプトファイルがありません：</translation>
     </message>
