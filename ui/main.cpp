@@ -7,6 +7,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/command_line.h"
+#include "ui/ending_signal_watch.h"
 #include "ui/installed_files.h"
 #include "ui/start_report.h"
 #include "ui/tab_dialog.h"
@@ -40,8 +41,12 @@ int main(int argc, char* argv[]) {
   if (action == CommandLineAction::Exit) return 0;
 
   int result = 0;
+  // A logout or a kill does not cut a writing run in half: the window ends
+  // the program when the run has ended (a second signal ends it at once).
+  EndingSignalWatch endingSignals;
   {
     TabDialog window;
+    QObject::connect(&endingSignals, &EndingSignalWatch::endRequested, &window, &TabDialog::endRequested);
     window.show();
     if (action == CommandLineAction::CheckStart) {
       // Runs as the first thing the event loop does, once the window is
@@ -64,7 +69,12 @@ int main(int argc, char* argv[]) {
   // destructors of what it might still be using.
   if (!settleRetiredWorkers(kWorkerGraceMs)) {
     std::fflush(nullptr);
+    endingSignals.endAsReceived();
     std::_Exit(result);
   }
+  // Ended by a signal, the program ends as that signal ends a program, for
+  // whoever sent it.
+  std::fflush(nullptr);
+  endingSignals.endAsReceived();
   return result;
 }

@@ -65,6 +65,21 @@ void TabDialog::done(int result) {
   else mainTab->info(line);
 }
 
+void TabDialog::endRequested() {
+  if (closeWhenRunEnds) return;
+  const DeviceActivity* activity = DeviceActivity::instance();
+  if (!activity->writing()) {
+    QDialog::done(QDialog::Rejected);
+    return;
+  }
+  closeWhenRunEnds = true;
+  pendingResult = QDialog::Rejected;
+  const QString line =
+      tr("The program was asked to end. It ends when this run has ended; asked again, it ends at once.");
+  if (activity->user() == DeviceActivity::FirmwarePage) firmwareTab->info(line);
+  else mainTab->info(line);
+}
+
 void TabDialog::deviceActivityChanged() {
   if (closeWhenRunEnds && DeviceActivity::instance()->user() == DeviceActivity::Nobody) {
     closeWhenRunEnds = false;

@@ -12,7 +12,8 @@ class QTabWidget;
 // While a run writes to the cartridge (Flash ROM, Write RAM) or to the
 // reader's firmware, closing the window first asks: closing then would stop
 // the writing part-way. The user may have the window close once the run has
-// ended, or keep it open.
+// ended, or keep it open. Asked to end from outside, it waits for such a run
+// without asking.
 class TabDialog : public QDialog {
   Q_OBJECT
 
@@ -27,6 +28,11 @@ class TabDialog : public QDialog {
 
   // Every way of closing the window ends here (its close button, Escape).
   void done(int result) override;
+
+  // The program was asked to end (a logout, a signal): the window closes at
+  // once, unless a run is writing; then it closes when that run has ended,
+  // and says so in the run's console.
+  void endRequested();
 
  private:
   void deviceActivityChanged();

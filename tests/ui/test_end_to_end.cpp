@@ -200,17 +200,23 @@ class EndToEndTest : public QObject {
   // "Close when it has ended" keeps the window until the run is over and
   // then closes it, "Keep the window open" keeps it; either way the write
   // ends whole.
+  // Asked to end from outside (a logout, a kill), the window asks nothing
+  // and closes when the run has ended.
   void closingDuringAWrite_data() {
     QTest::addColumn<bool>("firmware");
     QTest::addColumn<int>("answer");
-    QTest::newRow("Write RAM, close when it has ended") << false << int(CloseAnswer::CloseWhenEnded);
-    QTest::newRow("Write RAM, keep the window open") << false << int(CloseAnswer::KeepOpen);
-    QTest::newRow("firmware update, close when it has ended") << true << int(CloseAnswer::CloseWhenEnded);
+    QTest::addColumn<bool>("askedToEnd");
+    QTest::newRow("Write RAM, close when it has ended") << false << int(CloseAnswer::CloseWhenEnded) << false;
+    QTest::newRow("Write RAM, keep the window open") << false << int(CloseAnswer::KeepOpen) << false;
+    QTest::newRow("firmware update, close when it has ended") << true << int(CloseAnswer::CloseWhenEnded) << false;
+    QTest::newRow("Write RAM, asked to end") << false << int(CloseAnswer::KeepOpen) << true;
+    QTest::newRow("firmware update, asked to end") << true << int(CloseAnswer::KeepOpen) << true;
   }
 
   void closingDuringAWrite() {
     QFETCH(bool, firmware);
     QFETCH(int, answer);
+    QFETCH(bool, askedToEnd);
     const QByteArray oldSave = syntheticSave(8192, 6);
     const QByteArray newSave = syntheticSave(8192, 7);
     const QString newSaveFile = work_.filePath("new.sav");
@@ -244,13 +250,23 @@ class EndToEndTest : public QObject {
     }
     QVERIFY(DeviceActivity::instance()->writing());
 
-    window.close();
-    QCOMPARE(given.asked().size(), 1);
-    QVERIFY2(given.asked().first().startsWith(firmware ? "The reader's firmware is being updated."
-                                                       : "The cartridge is being written."),
-             qPrintable(given.asked().first()));
-    QVERIFY(window.isVisible());
     Console* console = firmware ? update->console : tab->console;
+    if (askedToEnd) {
+      window.endRequested();
+      QCOMPARE(consoleLines(console).last(),
+               QStringLiteral("The program was asked to end. It ends when this run has ended; asked again, it ends "
+                              "at once."));
+      window.close();
+      QVERIFY(given.asked().isEmpty());
+      QVERIFY(window.isVisible());
+    } else {
+      window.close();
+      QCOMPARE(given.asked().size(), 1);
+      QVERIFY2(given.asked().first().startsWith(firmware ? "The reader's firmware is being updated."
+                                                         : "The cartridge is being written."),
+               qPrintable(given.asked().first()));
+      QVERIFY(window.isVisible());
+    }
     if (answer == int(CloseAnswer::CloseWhenEnded)) {
       QCOMPARE(consoleLines(console).last(), QStringLiteral("The window closes when this run has ended."));
       window.close();  // asked once
@@ -260,7 +276,7 @@ class EndToEndTest : public QObject {
 
     ::kill(reader.pid(), SIGUSR1);
     QTRY_COMPARE_WITH_TIMEOUT(DeviceActivity::instance()->user(), DeviceActivity::Nobody, 120000);
-    QCOMPARE(window.isVisible(), answer == int(CloseAnswer::KeepOpen));
+    QCOMPARE(window.isVisible(), answer == int(CloseAnswer::KeepOpen) && !askedToEnd);
     const QStringList lines = consoleLines(console);
     QVERIFY2(lines.contains(">Success!"), qPrintable(lines.join('\n')));
     QVERIFY(tab->famicomThread->wait(10000));
@@ -272,8 +288,14 @@ class EndToEndTest : public QObject {
   }
 
   // A run that only reads the cartridge is no reason to keep the window:
-  // it closes at once, without a question.
+  // it closes at once, without a question, closed or asked to end.
+  void closingDuringADumpAsksNothing_data() {
+    QTest::addColumn<bool>("askedToEnd");
+    QTest::newRow("closed") << false;
+    QTest::newRow("asked to end") << true;
+  }
   void closingDuringADumpAsksNothing() {
+    QFETCH(bool, askedToEnd);
     const QString demo = QStringLiteral(HOLVIN_SOURCE_DIR "/sim/demo/demo.nes");
     VirtualReader reader;
     MOUNTED_OR_SKIP(reader.mount(demo.toStdString(), {"--pause-after=4"}));
@@ -290,7 +312,8 @@ class EndToEndTest : public QObject {
       QTest::mouseClick(tab->dumpButton, Qt::LeftButton);
     }
     QCOMPARE(DeviceActivity::instance()->user(), DeviceActivity::CartridgePage);
-    window->close();
+    if (askedToEnd) window->endRequested();
+    else window->close();
     QVERIFY(given.asked().isEmpty());
     QVERIFY(!window->isVisible());
 

@@ -762,6 +762,10 @@ Close the window when the writing has ended?</source>
         <translation>保持窗口打开</translation>
     </message>
     <message>
+        <source>The program was asked to end. It ends when this run has ended; asked again, it ends at once.</source>
+        <translation>程序被要求结束。它将在本次运行结束后结束；再次要求时立即结束。</translation>
+    </message>
+    <message>
         <source>The window closes when this run has ended.</source>
         <translation>本次运行结束后窗口将关闭。</translation>
     </message>

@@ -762,6 +762,10 @@ Close the window when the writing has ended?</source>
         <translation>ウィンドウを開いたままにする</translation>
     </message>
     <message>
+        <source>The program was asked to end. It ends when this run has ended; asked again, it ends at once.</source>
+        <translation>プログラムに終了が要求されました。この実行が終わると終了します。もう一度要求されるとすぐに終了します。</translation>
+    </message>
+    <message>
         <source>The window closes when this run has ended.</source>
         <translation>この処理が終わるとウィンドウを閉じます。</translation>
     </message>
