@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -232,12 +234,17 @@ WorkerOutcome runOperation(OperationKind kind, const Settings& settings, bool ol
   // A flash can be cancelled at its erase polls, as in the window.
   const InterruptCancel interrupt(&worker.cancelRequested);
   WorkerOutcome outcome = runWorker(worker, report);
-  if (interrupt.interrupted()) {
+  if (const int signal = interrupt.signal()) {
+    const QString what = QLatin1String(signal == SIGINT ? "Ctrl-C" : signal == SIGTERM ? "SIGTERM" : "SIGHUP");
     outcome.lastLine =
-        outcome.ok ? QStringLiteral("Ctrl-C came after the last erase; the flash was completed.")
-                   : QStringLiteral("Flash cancelled with Ctrl-C: the cartridge holds a partly erased or written "
-                                    "image; flash it again before use.");
+        outcome.ok ? QStringLiteral("%1 came after the last erase; the flash was completed.").arg(what)
+                   : QStringLiteral("Flash cancelled with %1: the cartridge holds a partly erased or written "
+                                    "image; flash it again before use.")
+                         .arg(what);
     report.log(outcome.lastLine);
+    // Asked to end: once the run's lines are out, the program ends as that
+    // signal ends a program.
+    if (signal != SIGINT) outcome.endingSignal = signal;
   }
   return outcome;
 }
@@ -495,5 +502,10 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   }
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   report.result(outcome.ok, code, outcome.ok ? pageText(">Success!") : pageText(">Operation failure."), details);
+  if (outcome.endingSignal != 0) {
+    std::fflush(nullptr);
+    std::signal(outcome.endingSignal, SIG_DFL);
+    raise(outcome.endingSignal);
+  }
   return code;
 }

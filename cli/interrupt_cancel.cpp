@@ -7,18 +7,22 @@
 namespace {
 
 std::atomic<int>* gCancelFlag = nullptr;
-volatile sig_atomic_t gInterrupted = 0;
+volatile sig_atomic_t gSignal = 0;
 
-constexpr char kNotice[] =
+constexpr char kInterruptNotice[] =
     "\nholvin-cli: Ctrl-C: the flash stops at its next erase poll, as with the window's Cancel. "
     "Press Ctrl-C again to end at once.\n";
+constexpr char kEndNotice[] =
+    "\nholvin-cli: asked to end: the flash stops at its next erase poll, as with the window's Cancel, and the "
+    "program ends after its last lines. A second signal ends it at once.\n";
 
-void onInterrupt(int) {
-  gInterrupted = 1;
+void onSignal(int signal) {
+  gSignal = signal;
   if (gCancelFlag != nullptr) gCancelFlag->store(1);
-  // The next Ctrl-C takes the default action.
-  std::signal(SIGINT, SIG_DFL);
-  const ssize_t written = write(STDERR_FILENO, kNotice, sizeof kNotice - 1);
+  // The next one takes the default action.
+  EndingSignalHandlers::fallBackToDefaults(onSignal);
+  const char* notice = signal == SIGINT ? kInterruptNotice : kEndNotice;
+  const ssize_t written = write(STDERR_FILENO, notice, std::strlen(notice));
   (void)written;
 }
 
@@ -28,16 +32,13 @@ static_assert(std::atomic<int>::is_always_lock_free, "the cancel flag is raised 
 
 InterruptCancel::InterruptCancel(std::atomic<int>* cancelFlag) {
   gCancelFlag = cancelFlag;
-  gInterrupted = 0;
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  installed_ = sigaction(SIGINT, &action, &previous_) == 0;
+  gSignal = 0;
+  handlers_.emplace(onSignal);
 }
 
 InterruptCancel::~InterruptCancel() {
-  if (installed_) sigaction(SIGINT, &previous_, nullptr);
+  handlers_.reset();
   gCancelFlag = nullptr;
 }
 
-bool InterruptCancel::interrupted() const { return gInterrupted != 0; }
+int InterruptCancel::signal() const { return gSignal; }

@@ -12,6 +12,10 @@ class UpdateThread;
 struct WorkerOutcome {
   bool ok = false;
   QString lastLine;  // the last log line, the cause when the run failed
+  // A signal that asked the program to end during the run (it stopped as
+  // soon as it safely could): the program ends as it asks once the run's
+  // lines are out. 0 for none.
+  int endingSignal = 0;
 };
 
 WorkerOutcome runWorker(FamicomThread& worker, RunReport& report);

@@ -749,16 +749,30 @@ bool awaitOutput(QProcess& process, QString* out, QString* err, const QString& t
   }
 }
 
-// Ctrl-C during the erase wait of a flash: the chip of this reader never
-// finishes erasing, so only the cancel can end the wait before the worker's
-// limit of 128 polls. The signal is sent once the erase has started; the
-// cancel is seen at the next poll, however long that takes.
-TEST_F(CliReaderTest, CtrlCDuringTheEraseWaitCancelsTheFlash) {
+// Ctrl-C, SIGTERM or SIGHUP during the erase wait of a flash: the chip of
+// this reader never finishes erasing, so only the cancel can end the wait
+// before the worker's limit of 128 polls. The signal is sent once the erase
+// has started; the cancel is seen at the next poll, however long that takes.
+// After Ctrl-C the program ends with its exit code; asked to end by SIGTERM
+// or SIGHUP, it ends as that signal ends a program, after its last lines.
+TEST_F(CliReaderTest, AnEndingSignalDuringTheEraseWaitCancelsTheFlash) {
   if (!mount(syntheticImage(0, 32768, 8192, false, false, 5), {"--flash", "--blank-flash", "--erase-polls=1000000"}))
     return;
   ASSERT_TRUE(writeAll(file("build.nes"), syntheticImage(0, 32768, 8192, false, false, 6)));
-  for (const int interrupts : {1, 2}) {
-    SCOPED_TRACE(interrupts);
+  const struct {
+    int signal;
+    int count;
+    const char* name;
+    const char* notice;
+  } cases[] = {
+      {SIGINT, 1, "Ctrl-C", "Press Ctrl-C again to end at once."},
+      {SIGINT, 2, "Ctrl-C", "Press Ctrl-C again to end at once."},
+      {SIGTERM, 1, "SIGTERM", "A second signal ends it at once."},
+      {SIGHUP, 1, "SIGHUP", "A second signal ends it at once."},
+      {SIGTERM, 2, "SIGTERM", "A second signal ends it at once."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " x" + std::to_string(c.count));
     QProcess process;
     process.start(HOLVIN_CLI_EXECUTABLE,
                   {"flash", "--reader", QString::fromStdString(reader_.mountPoint()), file("build.nes")});
@@ -766,25 +780,34 @@ TEST_F(CliReaderTest, CtrlCDuringTheEraseWaitCancelsTheFlash) {
     QString err;
     ASSERT_TRUE(awaitOutput(process, &out, &err, "Start erase PRG...", false)) << out.toStdString();
     ASSERT_GT(process.processId(), 0);
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
     bool secondLanded = false;
-    if (interrupts == 2) {
-      // The second Ctrl-C, once the first was taken, ends the program at once
+    if (c.count == 2) {
+      // The second signal, once the first was taken, ends the program at once
       // - unless the worker saw the first one and ended before it arrived.
-      ASSERT_TRUE(awaitOutput(process, &out, &err, "Press Ctrl-C again to end at once.", true)) << err.toStdString();
+      ASSERT_TRUE(awaitOutput(process, &out, &err, c.notice, true)) << err.toStdString();
       const qint64 pid = process.processId();  // 0 once the program has ended
       if (process.state() == QProcess::Running && pid > 0) {
-        ::kill(static_cast<pid_t>(pid), SIGINT);
+        ::kill(static_cast<pid_t>(pid), c.signal);
         secondLanded = true;
       }
     }
     ASSERT_TRUE(process.waitForFinished(120000));
     out += QString::fromUtf8(process.readAllStandardOutput());
     err += QString::fromUtf8(process.readAllStandardError());
-    if (secondLanded && process.exitStatus() == QProcess::CrashExit) continue;
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains("Flash cancelled with Ctrl-C")) << out.toStdString();
+    if (secondLanded && process.exitStatus() == QProcess::CrashExit) {
+      EXPECT_EQ(process.exitCode(), c.signal);
+      continue;
+    }
+    EXPECT_TRUE(err.contains(c.notice)) << err.toStdString();
+    if (c.signal == SIGINT) {
+      EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << err.toStdString();
+    } else {
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+      EXPECT_EQ(process.exitCode(), c.signal);  // the signal that ended it
+    }
+    EXPECT_TRUE(out.contains(QStringLiteral("Flash cancelled with %1").arg(c.name))) << out.toStdString();
     EXPECT_TRUE(out.trimmed().endsWith(">Operation failure.")) << out.toStdString();
     EXPECT_FALSE(out.contains("did not finish erasing")) << "the wait ran to its limit instead";
   }
