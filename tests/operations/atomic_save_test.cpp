@@ -55,12 +55,16 @@ TEST_F(AtomicSave, ReplacesTheContentKeepingPermissionsAndLinks) {
   EXPECT_EQ(modeOf(file("new.nes")), mode_t{0644});
   umask(mask);
 
-  // An existing file: its permissions stay.
+  // An existing file: its permissions stay, also those the umask would
+  // take away from a new file.
   ASSERT_TRUE(writeFile(file("old.nes"), QByteArray(100, '\x01')));
-  ASSERT_EQ(chmod(QFile::encodeName(file("old.nes")).constData(), 0640), 0);
-  ASSERT_TRUE(save(file("old.nes"), image));
-  EXPECT_EQ(contentOf(file("old.nes")), image);
-  EXPECT_EQ(modeOf(file("old.nes")), mode_t{0640});
+  for (const mode_t kept : {mode_t{0666}, mode_t{0604}, mode_t{0600}, mode_t{0640}}) {
+    SCOPED_TRACE(kept);
+    ASSERT_EQ(chmod(QFile::encodeName(file("old.nes")).constData(), kept), 0);
+    ASSERT_TRUE(save(file("old.nes"), image));
+    EXPECT_EQ(contentOf(file("old.nes")), image);
+    EXPECT_EQ(modeOf(file("old.nes")), kept);
+  }
 
   // A link is saved through: it stays a link to the new content.
   ASSERT_TRUE(QFile::link("old.nes", file("link.nes")));
