@@ -77,6 +77,19 @@ bool awaitErase(FamicomThread* worker, EraseProbe probe) {
     const int got = probe == EraseProbe::Cpu ? busOps.cpuRead(0xE000, &value, 1) : busOps.ppuRead(0x0000, &value, 1);
     // A failed read leaves stale bytes behind, so only a delivered 0xFF counts.
     if (got >= 1 && value == 0xFF) return true;
+    // While a flash chip erases, a read of it gives its status, whose bit 7
+    // (data polling) is 0 until the cells are blank. A byte with bit 7 set
+    // that is not blank comes from a chip that is not erasing: a mask ROM,
+    // or a flash chip that did not take the erase (protected, or other
+    // commands). Waiting would not make it blank.
+    if (got >= 1 && (value & 0x80) != 0) {
+      emit worker->log(QObject::tr("The cartridge is not erasing: %1 reads %2, neither blank (FF) nor the status of "
+                                   "a flash chip that erases. It may not be a flash cartridge, or its chip did not "
+                                   "take the erase.")
+                           .arg(probe == EraseProbe::Cpu ? QStringLiteral("CPU $E000") : QStringLiteral("PPU $0000"),
+                                QString::number(value, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
+      return false;
+    }
     if (readerStoppedAnswering()) return false;
     if (worker->cancelRequested.load() == 1) return false;
     if (polls >= worker->eraseWaitLimitSeconds) {

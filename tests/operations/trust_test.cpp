@@ -60,6 +60,7 @@ class TrustTest : public QObject {
   void bootLoaderRefusesBeforeAnyCartridgeCommand();
   void flashFileIsCheckedBeforeTheCartridge_data();
   void flashFileIsCheckedBeforeTheCartridge();
+  void eraseWaitGivesUp_data();
   void eraseWaitGivesUp();
   void eraseWaitEndsWhenTheReaderStopsAnswering_data();
   void eraseWaitEndsWhenTheReaderStopsAnswering();
@@ -372,10 +373,27 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge() {
   QCOMPARE(readAll(inReader(reader, "dump.nes")).mid(16), cartridge.mid(16));
 }
 
+// A plain ROM board: the erase commands do nothing, $E000 never reads blank.
+// A byte there with bit 7 set is no erasing flash chip's status: the run
+// ends at the first poll. One with bit 7 clear could be: the wait runs to
+// its limit.
+void TrustTest::eraseWaitGivesUp_data() {
+  QTest::addColumn<int>("atE000");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("bit 7 set") << 0x8A
+                             << QString("The cartridge is not erasing: CPU $E000 reads 8A, neither blank (FF) nor the "
+                                        "status of a flash chip that erases. It may not be a flash cartridge, or its "
+                                        "chip did not take the erase.");
+  QTest::newRow("bit 7 clear") << 0x3C
+                               << QString("The cartridge did not finish erasing within 2 seconds; it may not be a "
+                                          "flash cartridge.");
+}
+
 void TrustTest::eraseWaitGivesUp() {
-  // A plain ROM board: the erase commands do nothing, $E000 never reads blank.
-  const QByteArray image = syntheticImage(0, 0x8000, 0x2000, false, false, 9);
-  QVERIFY(uint8_t(image[16 + 0x6000]) != 0xFF);
+  QFETCH(int, atE000);
+  QFETCH(QString, line);
+  QByteArray image = syntheticImage(0, 0x8000, 0x2000, false, false, 9);
+  image[16 + 0x6000] = char(atE000);
   VirtualReader reader;
   QString error;
   QVERIFY2(mountImage(reader, image, {}, QByteArray(), &error), qPrintable(error));
@@ -386,9 +404,7 @@ void TrustTest::eraseWaitGivesUp() {
   RunRecorder recorder(worker);
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
   QCOMPARE(events, (QStringList{"log:" "Reader in use: " + QString::fromStdString(reader.mountPoint()), "log:Current version is: NES_PCB02_FW302", "log:Start erase PRG...",
-                                "log:The cartridge did not finish erasing within 2 seconds; it may not be a flash "
-                                "cartridge.",
-                                "progress:1/1", "error:0"}));
+                                "log:" + line, "progress:1/1", "error:0"}));
 }
 
 void TrustTest::eraseWaitEndsWhenTheReaderStopsAnswering_data() {

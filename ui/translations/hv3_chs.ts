@@ -635,6 +635,10 @@
 </translation>
     </message>
     <message>
+        <source>The cartridge is not erasing: %1 reads %2, neither blank (FF) nor the status of a flash chip that erases. It may not be a flash cartridge, or its chip did not take the erase.</source>
+        <translation>卡带没有在擦除：%1 读出 %2，既不是空白（FF），也不是正在擦除的闪存芯片的状态。它可能不是闪存卡带，或者其芯片没有接受擦除命令。</translation>
+    </message>
+    <message>
         <source>The cartridge did not finish erasing within %1 seconds; it may not be a flash cartridge.</source>
         <translation>卡带在 %1 秒内未完成擦除；它可能不是闪存卡带。</translation>
     </message>

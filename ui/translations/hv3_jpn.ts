@@ -635,6 +635,10 @@
 </translation>
     </message>
     <message>
+        <source>The cartridge is not erasing: %1 reads %2, neither blank (FF) nor the status of a flash chip that erases. It may not be a flash cartridge, or its chip did not take the erase.</source>
+        <translation>カートリッジは消去していません：%1 は %2 を返し、空白（FF）でも消去中のフラッシュチップの状態でもありません。フラッシュカートリッジではないか、チップが消去コマンドを受け付けなかった可能性があります。</translation>
+    </message>
+    <message>
         <source>The cartridge did not finish erasing within %1 seconds; it may not be a flash cartridge.</source>
         <translation>カートリッジは %1 秒以内に消去を終えませんでした。フラッシュカートリッジではない可能性があります。</translation>
     </message>
