@@ -34,7 +34,7 @@ TabDialog::~TabDialog() { disconnect(DeviceActivity::instance(), nullptr, this, 
 
 void TabDialog::done(int result) {
   // Asked once: a second close while the window waits changes nothing.
-  if (closeWhenRunEnds) return;
+  if (closingWhenRunEnds) return;
   const DeviceActivity* activity = DeviceActivity::instance();
   if (!activity->writing()) {
     QDialog::done(result);
@@ -58,31 +58,29 @@ void TabDialog::done(int result) {
     QDialog::done(result);
     return;
   }
-  closeWhenRunEnds = true;
-  pendingResult = result;
-  const QString line = tr("The window closes when this run has ended.");
-  if (firmware) firmwareTab->info(line);
-  else mainTab->info(line);
+  closeWhenRunEnds(result, tr("The window closes when this run has ended."));
 }
 
 void TabDialog::endRequested() {
-  if (closeWhenRunEnds) return;
-  const DeviceActivity* activity = DeviceActivity::instance();
-  if (!activity->writing()) {
+  if (closingWhenRunEnds) return;
+  if (!DeviceActivity::instance()->writing()) {
     QDialog::done(QDialog::Rejected);
     return;
   }
-  closeWhenRunEnds = true;
-  pendingResult = QDialog::Rejected;
-  const QString line =
-      tr("The program was asked to end. It ends when this run has ended; asked again, it ends at once.");
-  if (activity->user() == DeviceActivity::FirmwarePage) firmwareTab->info(line);
+  closeWhenRunEnds(QDialog::Rejected,
+                   tr("The program was asked to end. It ends when this run has ended; asked again, it ends at once."));
+}
+
+void TabDialog::closeWhenRunEnds(int result, const QString& line) {
+  closingWhenRunEnds = true;
+  pendingResult = result;
+  if (DeviceActivity::instance()->user() == DeviceActivity::FirmwarePage) firmwareTab->info(line);
   else mainTab->info(line);
 }
 
 void TabDialog::deviceActivityChanged() {
-  if (closeWhenRunEnds && DeviceActivity::instance()->user() == DeviceActivity::Nobody) {
-    closeWhenRunEnds = false;
+  if (closingWhenRunEnds && DeviceActivity::instance()->user() == DeviceActivity::Nobody) {
+    closingWhenRunEnds = false;
     QDialog::done(pendingResult);
   }
 }

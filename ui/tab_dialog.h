@@ -36,9 +36,12 @@ class TabDialog : public QDialog {
 
  private:
   void deviceActivityChanged();
+  // From now on the window closes with `result` when the run that holds the
+  // reader has ended; `line` says so in that run's console.
+  void closeWhenRunEnds(int result, const QString& line);
 
   MainTab* mainTab;
   FirmwareUpdateTab* firmwareTab;
-  bool closeWhenRunEnds = false;
+  bool closingWhenRunEnds = false;
   int pendingResult = 0;
 };
