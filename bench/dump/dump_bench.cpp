@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -115,6 +116,16 @@ bool parseCase(const QString& text, Case* c) {
   c->prgK = parts[2].toInt();
   c->chrK = parts[3].toInt();
   return true;
+}
+
+// Processor time of the calling thread (user and system), microseconds. A
+// Dump and its replay both sleep in their device calls; what one uses of
+// the processor more than the other is its own work, however long the
+// reader's answers took.
+double threadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
 }
 
 double lowest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
@@ -265,6 +276,8 @@ int main(int argc, char** argv) {
     std::vector<double> raws;
     std::vector<std::vector<double>> dumpCallTimes;
     std::vector<std::vector<double>> rawCallTimes;
+    std::vector<double> dumpCpu;
+    std::vector<double> rawCpu;
     timingCalls = true;
     for (int round = 0; round < runs; ++round) {
       // Which goes first alternates, so neither gains from the other's
@@ -275,8 +288,10 @@ int main(int argc, char** argv) {
       bool replayed = true;
       for (int turn = 0; turn < 2; ++turn) {
         callMicros.clear();
+        const double cpuBefore = threadCpuMicros();
         if ((turn + round) % 2 == 0) {
           dump = dumpInProcess(c, output);
+          dumpCpu.push_back(threadCpuMicros() - cpuBefore);
           dumpCallTimes.push_back(callMicros);
         } else {
           QElapsedTimer clock;
@@ -284,6 +299,7 @@ int main(int argc, char** argv) {
           replayed = replayRecording(recorded, __wrap__Z12readAtOffsetPKcPvjj, __wrap__Z12writeNewFilePKcPKvj, image,
                                      rawOutput);
           raw = clock.nsecsElapsed() / 1e6;
+          rawCpu.push_back(threadCpuMicros() - cpuBefore);
           rawCallTimes.push_back(callMicros);
         }
       }
@@ -337,6 +353,8 @@ int main(int argc, char** argv) {
     std::printf("%-6s %-6s %12s %12s %7.3f   %12s %12s %7.3f\n", qPrintable(c.name), "paired", "", "",
                 median(dumpRatios), "", "", median(cliRatios));
     printCallTimes(c.name, dumps, dumpCallTimes, raws, rawCallTimes);
+    std::printf("%-6s processor time us: dump %.1f, replay %.1f (medians; minimums %.1f, %.1f)\n", qPrintable(c.name),
+                median(dumpCpu), median(rawCpu), lowest(dumpCpu), lowest(rawCpu));
     std::fflush(stdout);
   }
   return 0;
