@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryFile>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "cli/cartridge_list_choice.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/ending_signals.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt_cancel.h"
 #include "cli/measured_key.h"
@@ -158,7 +158,7 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
   }
   // The save goes beside the file a link leads to, and replaces only a
   // regular file: a device such as /dev/null would become a plain file.
-  const QFileInfo saved(file.exists() ? file.canonicalFilePath() : request.file);
+  const QFileInfo saved(saveTarget(request.file));
   if (file.exists() && !file.isFile() && !file.isDir())
     return refuse(report, ExitFileError,
                   {QStringLiteral("Cannot write %1: it is a device, a pipe or a socket, not a file").arg(request.file)});
@@ -186,13 +186,23 @@ int checkFiles(const CliRequest& request, OperationKind kind, RunReport& report)
                        .arg(nameLength)
                        .arg(nameMax)});
   // A folder that its permissions call writable may still refuse new files
-  // (a read-only or full filesystem): a trial file finds out before the
-  // cartridge is read, not after. It goes at once.
-  QTemporaryFile trial(directory.absoluteFilePath() + "/.holvin-cli-trial-XXXXXX");
-  if (!trial.open())
+  // (a read-only or full filesystem), or the name (FAT takes no ':'): a
+  // trial finds out before the cartridge is read, not after. Its file goes
+  // at once, and an ending signal waits until it has gone.
+  int trialError = 0;
+  {
+    const EndingSignalsHeld held;
+    trialError = saveTrial(request.file);
+  }
+  if (trialError != 0)
     return refuse(report, ExitFileError,
-                  {QStringLiteral("Cannot write %1: no file can be made in %2 (%3)")
-                       .arg(request.file, directory.filePath(), trial.errorString())});
+                  {QStringLiteral("Cannot write %1: %2 (%3)")
+                       .arg(request.file,
+                            saved.exists() ? QStringLiteral("no file can be made in %1").arg(directory.filePath())
+                                           : QStringLiteral("no new file of that name can be made in %1")
+                                                 .arg(directory.filePath()),
+                            trialError == kNotARegularFile ? QStringLiteral("not a regular file")
+                                                           : qt_error_string(trialError))});
   return ExitSuccess;
 }
 

@@ -5,7 +5,9 @@
 
 #ifdef _WIN32
 
+#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 // The writes are unbuffered so that a short write (a full disk, a file size
 // limit) is seen here; a buffered QSaveFile can report such a write as done
@@ -24,6 +26,16 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
     done += written;
   }
   return file.commit();
+}
+
+QString saveTarget(const QString& path) { return path; }
+
+int saveTrial(const QString& path) {
+  QFile file(path);
+  if (file.exists()) return file.open(QIODevice::Append) ? 0 : EACCES;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return file.exists() ? 0 : EINVAL;
+  file.remove();
+  return 0;
 }
 
 #else
@@ -129,6 +141,29 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
   ok = ok && (std::rename(scratch.c_str(), target.c_str()) == 0 || failed(errno));
   if (!ok) unlink(scratch.c_str());
   return ok;
+}
+
+QString saveTarget(const QString& path) {
+  struct stat status;
+  bool found = false;
+  return QFile::decodeName(followLinks(QFile::encodeName(path).toStdString(), &status, &found).c_str());
+}
+
+int saveTrial(const QString& path) {
+  struct stat existing;
+  bool exists = false;
+  const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
+  if (exists && S_ISDIR(existing.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(existing.st_mode)) return kNotARegularFile;
+  if (exists && access(target.c_str(), W_OK) != 0) return errno;
+  std::string made = target;
+  const int fd = exists ? createScratch(target, 0600, &made)
+                        : open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // Made meanwhile by someone else: the name is taken, so the folder takes it.
+  if (fd < 0) return !exists && errno == EEXIST ? 0 : errno;
+  close(fd);
+  unlink(made.c_str());
+  return 0;
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "operations/atomic_save.h"
 #include "operations/famicom_thread.h"
 #include "ui/console.h"
 #include "ui/device_calls.h"
@@ -51,13 +52,25 @@ bool MainTab::checkRamSize() {
 }
 
 // A file chosen on the reader's own drive would be the program's file among
-// the reader's three: refused before the cartridge is read.
+// the reader's three; a file the save cannot make (a name the folder's
+// filesystem refuses, a folder that takes no new file, a link into a folder
+// that is not there) would leave what was read unsaved. Both are refused
+// before the cartridge is read.
 bool MainTab::checkOutputFolder(const QString& file) {
   const QString folder = QFileInfo(file).absolutePath();
-  if (!deviceCalls.holdsReaderFiles(QFile::encodeName(folder).toStdString())) return true;
-  info(tr("Cannot write %1: its folder is a reader's drive, which takes no files of its own. Choose another "
-          "folder.")
-           .arg(QDir::toNativeSeparators(file)));
+  if (deviceCalls.holdsReaderFiles(QFile::encodeName(folder).toStdString())) {
+    info(tr("Cannot write %1: its folder is a reader's drive, which takes no files of its own. Choose another "
+            "folder.")
+             .arg(QDir::toNativeSeparators(file)));
+    appendSeparator(console);
+    return false;
+  }
+  const int error = saveTrial(file);
+  if (error == 0) return true;
+  info(tr("Cannot write %1: %2. Nothing was read; choose another name or folder.")
+           .arg(QDir::toNativeSeparators(file),
+                error == kNotARegularFile ? tr("it is a device, a pipe or a socket, not a file")
+                                          : qt_error_string(error)));
   appendSeparator(console);
   return false;
 }

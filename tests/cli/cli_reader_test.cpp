@@ -28,9 +28,11 @@
 #include "device/reader_lock.h"
 #include "operations/game_database/game_database.h"
 #include "tests/operations/synthetic_image.h"
+#include "tests/support/fat_folder.h"
 #include "tests/support/virtual_reader_qt.h"
 #include "tests/support/crc32_forge.h"
 
+using test_support::FatFolder;
 using test_support::mountImage;
 using test_support::VirtualReader;
 
@@ -469,17 +471,17 @@ TEST_F(CliReaderTest, AReaderHeldByAnotherRunIsLeftAlone) {
   EXPECT_TRUE(readAll(file("back.sav")) == save);
 }
 
-// A folder whose permissions allow writing but which takes no new files
-// (here the reader's own drive) is refused before the cartridge is read.
 // Outputs that cannot take the file are refused before the cartridge is
 // read: the reader's own drive (where not even a trial file may go), a folder
 // that takes no new files (/proc), a device, pipe or socket, which the save
-// would replace with a plain file (`dump /dev/null` as root did), and a name
-// longer than the folder takes.
+// would replace with a plain file (`dump /dev/null` as root did), a name
+// longer than the folder takes, and a link into a folder that is not there
+// (the save writes what the link names; it used to fail after the dump).
 TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
   if (!mount(syntheticImage(0, 32768, 8192, false, true, 14), {}, syntheticSave(8192, 5))) return;
   ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
   ASSERT_TRUE(QFile::link(file("pipe"), file("link.nes")));
+  ASSERT_TRUE(QFile::link(file("missing/game.nes"), file("nowhere.nes")));
   const QString onReader = QString::fromStdString(reader_.mountPoint()) + "/game.nes";
   const QString drive = QString(": the folder %1 is a reader's drive, which takes no files of its own")
                             .arg(QString::fromStdString(reader_.mountPoint()));
@@ -491,7 +493,10 @@ TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
   } cases[] = {
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, onReader, drive},
       {{"read-ram", "-m", "0", "--ram", "8K"}, onReader, drive},
-      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, "/proc/game.nes", ": no file can be made in /proc"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, "/proc/game.nes",
+       ": no new file of that name can be made in /proc"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file("nowhere.nes"),
+       ": the folder " + file("missing") + " does not exist or is not writable"},
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, file("pipe"), ": it is a device, a pipe or a socket"},
       {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "2"}, file("link.nes"),
        ": it is a device, a pipe or a socket"},
@@ -515,6 +520,42 @@ TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
   struct stat status {};
   ASSERT_EQ(stat(QFile::encodeName(file("pipe")).constData(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A FAT drive (a USB stick, a memory card) takes no ':' or '?' in a name,
+// though the folder's permissions and a trial file of another name say it
+// is writable: such a name used to be found out by the save, after the
+// whole cartridge had been read. A name FAT takes is dumped there as
+// anywhere.
+TEST_F(CliReaderTest, ANameTheFoldersFilesystemRefusesIsRefusedBeforeTheCartridgeIsRead) {
+  const QByteArray image = syntheticImage(0, 32768, 8192, false, true, 21);
+  if (!mount(image, {}, syntheticSave(8192, 6))) return;
+  const FatFolder fat;
+  ASSERT_EQ(fat.unavailable(), "");
+  const QString drive = QString::fromStdString(fat.path());
+  const struct {
+    QStringList arguments;
+    QString name;
+  } refused[] = {
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K"}, "Zelda: Link.nes"},
+      {{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--passes", "2"}, "Zelda: Link.nes"},
+      {{"read-ram", "-m", "0", "--ram", "8K"}, "Save?.sav"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE((c.arguments.join(' ') + " " + c.name).toStdString());
+    const QString target = drive + "/" + c.name;
+    const CliRun run = cli(c.arguments + QStringList{target});
+    EXPECT_EQ(run.exitCode, 4) << shown(run);
+    EXPECT_TRUE(run.out.contains("Cannot write " + target + ": no new file of that name can be made in " + drive +
+                                 " (Operation not permitted)"))
+        << shown(run);
+    EXPECT_FALSE(run.out.contains("Start ")) << shown(run);
+  }
+  EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden), QStringList());
+  const CliRun fine = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", drive + "/Zelda - Link.nes"});
+  EXPECT_EQ(fine.exitCode, 0) << shown(fine);
+  EXPECT_TRUE(readAll(drive + "/Zelda - Link.nes").mid(16) == image.mid(16));
+  EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden), QStringList{"Zelda - Link.nes"});
 }
 
 // Starts holvin-cli with `arguments`, its standard output on `out` and its

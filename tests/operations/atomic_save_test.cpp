@@ -144,3 +144,31 @@ TEST_F(AtomicSave, OnlyARegularFileIsReplaced) {
 }
 
 }  // namespace
+
+// The trial before a run says whether its save could be made, and leaves
+// every name in the folder as it was: a new name is made and removed again,
+// an existing file keeps its content.
+TEST_F(AtomicSave, TheTrialLeavesTheFolderAsItWas) {
+  ASSERT_TRUE(writeFile(file("old.nes"), QByteArray(100, '\x01')));
+  ASSERT_TRUE(QFile::link(file("old.nes"), file("link.nes")));
+  ASSERT_TRUE(QFile::link(file("missing/game.nes"), file("nowhere.nes")));
+  ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe")).constData(), 0644), 0);
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+  const QStringList before = names();
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"new.nes", 0},  {"old.nes", 0},           {"link.nes", 0},         {"nowhere.nes", ENOENT},
+      {"sub", EISDIR}, {"pipe", kNotARegularFile}, {"sub/deeper.nes", 0}, {"none/new.nes", ENOENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(saveTrial(file(c.name)), c.error);
+    EXPECT_EQ(names(), before);
+  }
+  EXPECT_EQ(QDir(file("sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(contentOf(file("old.nes")), QByteArray(100, '\x01'));
+  EXPECT_EQ(saveTarget(file("link.nes")), file("old.nes"));
+  EXPECT_EQ(saveTarget(file("nowhere.nes")), file("missing/game.nes"));
+}

@@ -16,6 +16,7 @@
 
 #include "device/drive_access.h"
 #include "device/linux_mounts.h"
+#include "tests/support/quiet_command.h"
 
 #ifndef HOLVIN_SIM_EXECUTABLE
 #error "the virtual reader fixture needs the path of holvin-sim"
@@ -45,35 +46,14 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
-// Runs a program and waits for it; its exit status, or -1.
-int run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-    }
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Unmounts from outside; `lazy` detaches a drive whose process is gone.
 void unmountFromOutside(const std::string& mountPoint, bool lazy) {
   if (geteuid() == 0)
-    run(lazy ? std::vector<std::string>{"umount", "-l", mountPoint} : std::vector<std::string>{"umount", mountPoint});
+    runQuietly(lazy ? std::vector<std::string>{"umount", "-l", mountPoint}
+                    : std::vector<std::string>{"umount", mountPoint});
   else
-    run(lazy ? std::vector<std::string>{"fusermount3", "-u", "-z", mountPoint}
-             : std::vector<std::string>{"fusermount3", "-u", mountPoint});
+    runQuietly(lazy ? std::vector<std::string>{"fusermount3", "-u", "-z", mountPoint}
+                    : std::vector<std::string>{"fusermount3", "-u", mountPoint});
 }
 
 }  // namespace

@@ -294,6 +294,43 @@ class MainTabTest : public QObject {
     QCOMPARE(QDir(work_.filePath("drive")).entryList(QDir::Files).size(), 3);
   }
 
+  // A file the save could not make is refused before the cartridge is read
+  // (the dump used to be read and then lost at the save): a link into a
+  // folder that is not there, a FIFO the save must not replace, a folder
+  // that takes no new file.
+  void outputTheSaveCannotMake_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Dump, link into a missing folder") << 0 << "nowhere.nes" << "No such file or directory";
+    QTest::newRow("Read RAM, link into a missing folder") << 1 << "nowhere.sav" << "No such file or directory";
+    QTest::newRow("Dump, FIFO") << 0 << "pipe" << "it is a device, a pipe or a socket, not a file";
+    QTest::newRow("Dump, /proc") << 0 << "/proc/game.nes" << "No such file or directory";
+  }
+  void outputTheSaveCannotMake() {
+    QFETCH(int, button);
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    MapperScripts scripts;
+    scripts.add(0);
+    tab_->settings->ramSize = 8192;
+    QTemporaryDir here;
+    QVERIFY(QFile::link(here.filePath("missing/game.nes"), here.filePath("nowhere.nes")));
+    QVERIFY(QFile::link(here.filePath("missing/game.sav"), here.filePath("nowhere.sav")));
+    QCOMPARE(mkfifo(QFile::encodeName(here.filePath("pipe")).constData(), 0644), 0);
+    const QString path = QDir(here.path()).absoluteFilePath(chosen);
+    FileAnswer answer{path};
+    QPushButton* buttons[] = {tab_->dumpButton, tab_->readRamButton};
+    QTest::mouseClick(buttons[button], Qt::LeftButton);
+    QCOMPARE(consoleLines(tab_->console).mid(0, 2),
+             (QStringList{kStarted, "Cannot write " + QDir::toNativeSeparators(path) + ": " + reason +
+                                        ". Nothing was read; choose another name or folder."}));
+    QVERIFY(!tab_->famicomThread->isRunning());
+    QVERIFY(idle(*tab_));
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"nowhere.nes", "nowhere.sav", "pipe"}));
+  }
+
   // An accepted dialog fills every request field from the panel, locks the
   // buttons and writes the start line as the first line of the operation.
   void requestFields_data() {

@@ -460,6 +460,14 @@
         <translation>无法写入 %1：它所在的文件夹是读卡器的驱动器，不接受其他文件。请选择其他文件夹。</translation>
     </message>
     <message>
+        <source>Cannot write %1: %2. Nothing was read; choose another name or folder.</source>
+        <translation>无法写入 %1：%2。尚未读取任何内容；请选择其他文件名或文件夹。</translation>
+    </message>
+    <message>
+        <source>it is a device, a pipe or a socket, not a file</source>
+        <translation>它是设备、管道或套接字，不是文件</translation>
+    </message>
+    <message>
         <source>Read ROM to...</source>
         <translation>将 ROM 保存到...</translation>
     </message>

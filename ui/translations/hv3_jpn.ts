@@ -460,6 +460,14 @@
         <translation>%1 に書き込めません：そのフォルダーはリーダーのドライブで、ほかのファイルを置けません。別のフォルダーを選んでください。</translation>
     </message>
     <message>
+        <source>Cannot write %1: %2. Nothing was read; choose another name or folder.</source>
+        <translation>%1 に書き込めません：%2。何も読み込んでいません。別の名前かフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <source>it is a device, a pipe or a socket, not a file</source>
+        <translation>デバイス、パイプ、またはソケットで、ファイルではありません</translation>
+    </message>
+    <message>
         <source>Read ROM to...</source>
         <translation>ROM の保存先...</translation>
     </message>
