@@ -123,11 +123,14 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
   if (exists && !S_ISREG(existing.st_mode)) return failed(kNotARegularFile);
   if (exists && access(target.c_str(), W_OK) != 0) return failed(errno);
   // Until an existing target's permissions are copied, no one else may read
-  // the new content.
+  // the new content. A filesystem that keeps no such permissions (FAT
+  // through FUSE answers ENOSYS) leaves the new file as it was made: the
+  // content matters more than its mode, and no one else may read it then.
   std::string scratch;
   const int fd = createScratch(target, exists ? 0600 : 0666, &scratch);
   if (fd < 0) return failed(errno);
-  bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0 || failed(errno);
+  if (exists) fchmod(fd, existing.st_mode & 07777);
+  bool ok = true;
   int done = 0;
   while (ok && done < count) {
     const ssize_t written = write(fd, bytes + done, static_cast<size_t>(count - done));

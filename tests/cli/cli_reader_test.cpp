@@ -526,7 +526,7 @@ TEST_F(CliReaderTest, UnfitFilesAreRefusedBeforeTheCartridgeIsTouched) {
 // though the folder's permissions and a trial file of another name say it
 // is writable: such a name used to be found out by the save, after the
 // whole cartridge had been read. A name FAT takes is dumped there as
-// anywhere.
+// anywhere, also over an earlier dump.
 TEST_F(CliReaderTest, ANameTheFoldersFilesystemRefusesIsRefusedBeforeTheCartridgeIsRead) {
   const QByteArray image = syntheticImage(0, 32768, 8192, false, true, 21);
   if (!mount(image, {}, syntheticSave(8192, 6))) return;
@@ -552,10 +552,14 @@ TEST_F(CliReaderTest, ANameTheFoldersFilesystemRefusesIsRefusedBeforeTheCartridg
     EXPECT_FALSE(run.out.contains("Start ")) << shown(run);
   }
   EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden), QStringList());
-  const CliRun fine = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", drive + "/Zelda - Link.nes"});
-  EXPECT_EQ(fine.exitCode, 0) << shown(fine);
-  EXPECT_TRUE(readAll(drive + "/Zelda - Link.nes").mid(16) == image.mid(16));
-  EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden), QStringList{"Zelda - Link.nes"});
+  // Twice: the second save replaces the first image (this FAT keeps no
+  // permissions to copy onto the new file, and refuses to change them).
+  for (int time = 0; time < 2; ++time) {
+    const CliRun fine = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", drive + "/Zelda - Link.nes"});
+    EXPECT_EQ(fine.exitCode, 0) << shown(fine);
+    EXPECT_TRUE(readAll(drive + "/Zelda - Link.nes").mid(16) == image.mid(16));
+    EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden), QStringList{"Zelda - Link.nes"});
+  }
 }
 
 // Starts holvin-cli with `arguments`, its standard output on `out` and its
