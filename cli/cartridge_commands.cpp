@@ -313,7 +313,7 @@ WorkerOutcome dumpInPasses(const CliRequest& request, const Settings& settings, 
   }
   if (request.nes2 && first.size() >= kHeaderSize)
     writeNes2Header(reinterpret_cast<uint8_t*>(first.data()), settings.prgSize, settings.chrSize, settings.mapper,
-                    settings.mirroring, std::max(settings.ramSize, 0));
+                    std::max(settings.ramSize, 0));
   int saveError = 0;
   if (!saveAtomically(request.file, reinterpret_cast<const uint8_t*>(first.constData()), first.size(), &saveError)) {
     const QString reason = saveFailureLine(request.file, saveError);

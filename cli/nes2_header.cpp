@@ -16,9 +16,11 @@ uint8_t shiftCount(int bytes) {
 
 }  // namespace
 
-void writeNes2Header(uint8_t header[16], int prgSize, int chrSize, int mapperNumber, int mirroring,
-                     int batteryRamSize) {
-  writeInesHeader(header, prgSize, chrSize, mapperNumber, mirroring);
+void writeNes2Header(uint8_t header[16], int prgSize, int chrSize, int mapperNumber, int batteryRamSize) {
+  // Byte 6: vertical mirroring (bit 0), battery (bit 1), four-screen (bit 3).
+  const uint8_t kept = header[6] & 0x0B;
+  writeInesHeader(header, prgSize, chrSize, mapperNumber, 0);
+  header[6] |= kept;
   const int prgUnits = prgSize / 16384;
   const int chrUnits = chrSize / 8192;
   header[4] = static_cast<uint8_t>(prgUnits & 0xFF);

@@ -21,6 +21,7 @@
 #include "cli/progress_meter.h"
 #include "cli/run_report.h"
 #include "cli/size_option.h"
+#include "operations/ines_header.h"
 #include "operations/cartridge_list/cartridge_list.h"
 
 namespace {
@@ -253,29 +254,43 @@ TEST(ProgressMeter, ATotalThatDoesNotFitStillGivesSaneFigures) {
   EXPECT_LT(unknown.secondsLeft(), 0.0);
 }
 
+// The header as a Dump leaves it (mirroring and battery from the list for a
+// verified dump), then turned NES 2.0.
+void nes2Header(uint8_t header[16], int prgSize, int chrSize, int mapper, int mirroring, bool battery,
+                int batteryRamSize) {
+  std::memset(header, 0xEE, 16);
+  writeInesHeader(header, prgSize, chrSize, mapper, mirroring);
+  if (battery) markInesBattery(header);
+  writeNes2Header(header, prgSize, chrSize, mapper, batteryRamSize);
+}
+
 TEST(Nes2Header, MarksTheFormatAndStatesTheMemory) {
   uint8_t header[16];
-  std::memset(header, 0xEE, sizeof header);
-  writeNes2Header(header, 512 * 1024, 256 * 1024, 4, 0, 8192);
+  nes2Header(header, 512 * 1024, 256 * 1024, 4, 0, false, 8192);
   const uint8_t mmc3[16] = {'N', 'E', 'S', 0x1A, 32, 32, 0x42, 0x08, 0, 0, 0x70, 0, 0, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(header, mmc3, 16));
 
   // No CHR ROM: CHR RAM, 32 KiB on mapper 30; vertical mirroring.
-  writeNes2Header(header, 256 * 1024, 0, 30, 2, 0);
+  nes2Header(header, 256 * 1024, 0, 30, 2, false, 0);
   const uint8_t unrom512[16] = {'N', 'E', 'S', 0x1A, 16, 0, 0xE1, 0x18, 0, 0, 0, 0x09, 0, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(header, unrom512, 16));
+
+  // The Dump's vertical mirroring and battery stay, with no RAM size known.
+  nes2Header(header, 32 * 1024, 8 * 1024, 0, 2, true, 0);
+  EXPECT_EQ(header[6], 0x03);
+  EXPECT_EQ(header[10], 0x00);
 
   // The Namco 163 saving in its own 128 bytes: battery bit, no PRG RAM
   // stated (a stated 128 would read as 128 bytes at $6000); elsewhere 128
   // bytes are stated.
-  writeNes2Header(header, 128 * 1024, 128 * 1024, 19, 0, 128);
+  nes2Header(header, 128 * 1024, 128 * 1024, 19, 0, false, 128);
   EXPECT_EQ(header[6], 0x32);
   EXPECT_EQ(header[10], 0x00);
-  writeNes2Header(header, 128 * 1024, 128 * 1024, 80, 0, 128);
+  nes2Header(header, 128 * 1024, 128 * 1024, 80, 0, false, 128);
   EXPECT_EQ(header[10], 0x10);
 
-  // 4 MiB of PRG needs the high bits in byte 9.
-  writeNes2Header(header, 4096 * 1024, 8192, 0, 4, 0);
+  // 4 MiB of PRG needs the high bits in byte 9; four-screen stays.
+  nes2Header(header, 4096 * 1024, 8192, 0, 4, false, 0);
   EXPECT_EQ(header[4], 0x00);
   EXPECT_EQ(header[9], 0x01);
   EXPECT_EQ(header[6], 0x08);

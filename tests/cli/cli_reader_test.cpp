@@ -302,6 +302,34 @@ TEST_F(CliReaderTest, VerifiedDumpOffersItsMeasuredKeyForTheGameTable) {
 #endif
 }
 
+// A verified dump's header takes the list's mirroring and battery, in a
+// NES 2.0 header as in an iNES one (--nes2 used to write them over with the
+// settings' horizontal and no battery, after the log had said otherwise).
+TEST_F(CliReaderTest, TheListsMirroringAndBatteryReachEitherHeader) {
+  const QByteArray image = syntheticImage(0, 32768, 8192, false, false, 43);
+  if (!mount(image)) return;
+  QString line = listLine("cart", "Vertical Battery Cart", image);
+  QStringList fields = line.split('\t');
+  fields[4] = "2";
+  fields[5] = "1";
+  const QString list = file("list.txt");
+  ASSERT_TRUE(writeAll(list, (fields.join('\t') + "\n").toUtf8()));
+  const QStringList formats[] = {{}, {"--nes2"}, {"--nes2", "--passes", "2"}};
+  for (const QStringList& format : formats) {
+    SCOPED_TRACE(format.join(' ').toStdString());
+    const QString out = file("cart.nes");
+    const CliRun run = cli(QStringList{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", "--list", list} + format +
+                           QStringList{out});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    EXPECT_TRUE(run.out.contains("The saved header takes the list's mirroring (vertical) and battery (yes)."))
+        << shown(run);
+    const QByteArray dumped = readAll(out);
+    ASSERT_EQ(dumped.size(), image.size());
+    EXPECT_EQ(uint8_t(dumped[6]), 0x03) << "mapper 0, vertical, battery";
+    EXPECT_EQ(uint8_t(dumped[7]) & 0x0C, format.isEmpty() ? 0x00 : 0x08);
+  }
+}
+
 TEST_F(CliReaderTest, AutoDumpOfACartridgeWhoseKeyIsKnownOffersNoLine) {
   const QByteArray image = listedNromImage();
   if (!mount(image)) return;
