@@ -1,6 +1,7 @@
 #include "cli/ines_image.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -65,6 +66,13 @@ bool splitInesImage(const QString& path, QByteArray bytes, InesImage* image, QSt
 }
 
 bool readInesImage(const QString& path, InesImage* image, QString* error) {
+  // An image is a file: a device gives bytes without end (/dev/zero), and a
+  // pipe with no writer would keep the program waiting.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile() && !info.isDir()) {
+    *error = QStringLiteral("Cannot read %1: it is a device, a pipe or a socket, not a file").arg(path);
+    return false;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
@@ -74,7 +82,13 @@ bool readInesImage(const QString& path, InesImage* image, QString* error) {
     *error = QStringLiteral("%1 holds %2 bytes, more than any cartridge image.").arg(path).arg(file.size());
     return false;
   }
-  QByteArray bytes = file.readAll();
+  // A file whose size says nothing (some of /proc) is read no further
+  // than the largest image allows either.
+  QByteArray bytes = file.read(kLargestImage + 1);
+  if (bytes.size() > kLargestImage) {
+    *error = QStringLiteral("%1 holds more than %2 bytes, more than any cartridge image.").arg(path).arg(kLargestImage);
+    return false;
+  }
   if (file.error() != QFileDevice::NoError) {
     *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
     return false;

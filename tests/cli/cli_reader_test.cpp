@@ -1086,6 +1086,9 @@ TEST(CliVerify, BrokenFilesAreFileErrors) {
   ASSERT_TRUE(writeAll(notInes, image.mid(16)));
   ASSERT_TRUE(writeAll(goodList, (listLine("test", "Test Cart", image) + "\n").toUtf8()));
   ASSERT_TRUE(writeAll(brokenList, "test\tTest Cart\tnrom\n"));
+  // With no writer, opening it would wait for one.
+  const QString fifo = work.filePath("pipe.nes");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   const struct {
     QStringList arguments;
     const char* line;
@@ -1098,6 +1101,8 @@ TEST(CliVerify, BrokenFilesAreFileErrors) {
       {{"verify", "--list", brokenList, good}, "line 1"},
       // A stream without end is refused, not read until the memory is full.
       {{"verify", "--list", "/dev/zero", good}, "more than 64 MiB"},
+      {{"verify", "/dev/zero"}, "Cannot read /dev/zero: it is a device, a pipe or a socket, not a file"},
+      {{"verify", fifo}, "it is a device, a pipe or a socket, not a file"},
       {{"dump", "--reader", work.path(), "-m", "0", "--prg", "32K", "--chr", "8K", "--list", brokenList,
         work.filePath("a.nes")},
        "Cannot use the cartridge list"},
