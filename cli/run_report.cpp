@@ -84,8 +84,8 @@ void RunReport::progress(int done, int total) {
   if (!closing) meter_.report(done, total, now);
   if (quiet_) return;
   if (json()) {
-    if (!closing && lastShownMs_ >= 0 && now - lastShownMs_ < kProgressIntervalMs) return;
     if (closing) return;
+    if (lastShownMs_ >= 0 && now - lastShownMs_ < kProgressIntervalMs && meter_.fraction() < 1.0) return;
     lastShownMs_ = now;
     QJsonObject object{{"type", "progress"},
                        {"unit", unit_ == Unit::Bytes ? "bytes" : "blocks"},

@@ -393,27 +393,31 @@ TEST(RunReport, TheBarFitsTheTerminal) {
   }
 }
 
+// Progress objects come at most every 100 ms, but the one that reaches the
+// end always comes (a bar drawn from them used to stop short of it).
 TEST(RunReport, JsonIsOneObjectPerLine) {
   const Captured got = capture(RunReport::Style::Json, false, false, [](RunReport& report) {
     report.startRun(8192);
     report.log("Start dump PRG...");
+    report.progress(4096, 8192);
     report.progress(8192, 8192);
     report.progress(1, 1);
     report.result(true, 0, ">Success!", {{"file", "x.nes"}});
   });
   EXPECT_TRUE(got.err.empty());
   const QList<QByteArray> lines = QByteArray::fromStdString(got.out).trimmed().split('\n');
-  ASSERT_EQ(lines.size(), 3) << got.out;
-  const QString types[] = {"log", "progress", "result"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(lines.size(), 4) << got.out;
+  const QString types[] = {"log", "progress", "progress", "result"};
+  for (int i = 0; i < 4; ++i) {
     QJsonParseError error{};
     const QJsonObject object = QJsonDocument::fromJson(lines[i], &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
     EXPECT_EQ(object.value("type").toString(), types[i]);
   }
   EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value("text").toString(), "Start dump PRG...");
-  EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("fraction").toDouble(), 1.0);
-  const QJsonObject result = QJsonDocument::fromJson(lines[2]).object();
+  EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("fraction").toDouble(), 0.5);
+  EXPECT_EQ(QJsonDocument::fromJson(lines[2]).object().value("fraction").toDouble(), 1.0);
+  const QJsonObject result = QJsonDocument::fromJson(lines[3]).object();
   EXPECT_TRUE(result.value("ok").toBool());
   EXPECT_EQ(result.value("exitCode").toInt(), 0);
   EXPECT_EQ(result.value("file").toString(), "x.nes");
