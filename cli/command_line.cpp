@@ -119,11 +119,15 @@ bool takeValue(const OptionSpec& spec, const QString& text, CliRequest* request,
   switch (spec.value) {
     case Value::None:
       return true;
+    // An empty path (a shell variable that is not set) would read as the
+    // option not given: the first reader found, the built-in list.
     case Value::Path:
-      request->readerPath = text;
-      return true;
     case Value::ListPath:
-      request->listPath = text;
+      if (text.isEmpty()) {
+        *error = name + ": the path is empty";
+        return false;
+      }
+      (spec.value == Value::Path ? request->readerPath : request->listPath) = text;
       return true;
     case Value::Mapper: {
       const int number = text.toInt(&ok);

@@ -129,6 +129,9 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithTheReason) {
       {{"verify"}, "needs one FILE.nes"},
       {{"verify", "--reader", "/x", "a.nes"}, "Unknown option"},
       {{"read-ram", "--list", "l.txt", "x.sav"}, "Unknown option"},
+      {{"info", "--reader", ""}, "--reader: the path is empty"},
+      {{"dump", "--reader=", "x.nes"}, "--reader: the path is empty"},
+      {{"verify", "--list", "", "a.nes"}, "--list: the path is empty"},
   };
   for (const auto& c : cases) {
     CliRequest request;
