@@ -159,7 +159,11 @@ bool CartridgeList::parseLine(const std::string& line, ListedCartridge* entry, s
 
 bool CartridgeList::parse(const std::string& text, CartridgeList* list, std::string* error) {
   CartridgeList parsed;
-  std::istringstream lines(text);
+  // A text editor may have put a UTF-8 byte-order mark in front.
+  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                               ? text.substr(kByteOrderMark.size())
+                               : text);
   std::string line;
   int number = 0;
   while (std::getline(lines, line)) {

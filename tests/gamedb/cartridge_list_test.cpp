@@ -140,6 +140,13 @@ TEST(CartridgeListFile, RefusesBrokenLinesNamingThem) {
   ASSERT_TRUE(CartridgeList::load(writeFixture("good.txt", "# heading\n\n" + good + "\r\n"), &list, &error)) << error;
   ASSERT_EQ(list.entries().size(), 1u);
   EXPECT_TRUE(list.entries()[0].chr.badDump);
+  // An editor that saves UTF-8 with a byte-order mark puts it before the
+  // heading (or the first entry): the list reads as without it.
+  for (const std::string& text : {"# heading\n" + good + "\n", good + "\n"}) {
+    ASSERT_TRUE(CartridgeList::parse("\xEF\xBB\xBF" + text, &list, &error)) << error;
+    ASSERT_EQ(list.entries().size(), 1u);
+    EXPECT_EQ(list.entries()[0].name, "name");
+  }
 
   // A SHA-1 is taken in either case and kept in lower case, as the dump's
   // own is written; one with a character that is no hex digit is refused.
