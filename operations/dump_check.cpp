@@ -70,6 +70,27 @@ QStringList dumpCheckLines(const DumpVerdict& verdict, size_t chrSize) {
   }
   lines << QCoreApplication::translate("FamicomThread", "PRG CRC-32: %1, CHR CRC-32: %2")
                .arg(hex8(verdict.prgCrc), chrSize > 0 ? hex8(verdict.chrCrc) : QString("-"));
+  // A chip smaller than an image can state was read over and over to fill
+  // the smallest one (the image of such a cartridge holds it so).
+  const struct {
+    bool smaller;
+    const char* chip;
+    size_t listed;
+    size_t read;
+  } smallChips[] = {
+      {verdict.prgSmallerThanImage, "PRG", verdict.entry ? verdict.entry->prg.size : 0, kSmallestImagePrg},
+      {verdict.chrSmallerThanImage, "CHR", verdict.entry ? verdict.entry->chr.size : 0, kSmallestImageChr},
+  };
+  for (const auto& small : smallChips) {
+    if (!small.smaller || small.listed == 0) continue;
+    lines << QCoreApplication::translate("FamicomThread",
+                                         "The cartridge's %1 chip is %2 KiB, smaller than an image can state: the "
+                                         "%3 KiB read hold it %4 times over.")
+                 .arg(QLatin1String(small.chip))
+                 .arg(small.listed / 1024.0)
+                 .arg(small.read / 1024)
+                 .arg(small.read / small.listed);
+  }
   // A verified dump has the list's sizes; otherwise a chip that repeats
   // itself was most likely read past its end.
   if (verdict.match != DumpMatch::Verified) {

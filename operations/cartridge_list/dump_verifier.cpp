@@ -4,6 +4,7 @@
 #include <nettle/sha1.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -12,25 +13,43 @@ namespace {
 // table-driven 160,000. Same CRC-32 (gzip/PNG polynomial).
 uint32_t crcOf(const uint8_t* bytes, size_t size) { return libdeflate_crc32(0, bytes, size); }
 
+// A stretch at the start of a dumped chip that the whole chip repeats.
+struct RepeatedUnit {
+  size_t size;
+  uint32_t crc;
+  std::string sha1;  // computed only when an entry asks for it
+};
+
 // One chip of the dump, its SHA-1 computed only when an entry asks for it.
+// A chip of the smallest size an image states also knows the smaller
+// stretches it is made of, over and over (each half of the one before).
 class DumpedChip {
  public:
-  DumpedChip(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size), crc_(crcOf(bytes, size)) {}
+  DumpedChip(const uint8_t* bytes, size_t size, size_t smallestInImage) : bytes_(bytes) {
+    units_.push_back({size, crcOf(bytes, size), {}});
+    if (size != smallestInImage) return;
+    for (size_t unit = size; unit % 2 == 0 && secondHalfRepeats(bytes, unit);) {
+      unit /= 2;
+      units_.push_back({unit, crcOf(bytes, unit), {}});
+    }
+  }
 
-  uint32_t crc() const { return crc_; }
+  uint32_t crc() const { return units_.front().crc; }
+  const std::vector<RepeatedUnit>& units() const { return units_; }
 
   bool matches(const ListedChip& listed) {
-    if (listed.size != size_ || listed.crc != crc_) return false;
-    if (listed.sha1.empty()) return true;
-    if (sha1_.empty()) sha1_ = sha1Hex(bytes_, size_);
-    return listed.sha1 == sha1_;
+    for (RepeatedUnit& unit : units_) {
+      if (listed.size != unit.size || listed.crc != unit.crc) continue;
+      if (listed.sha1.empty()) return true;
+      if (unit.sha1.empty()) unit.sha1 = sha1Hex(bytes_, unit.size);
+      return listed.sha1 == unit.sha1;
+    }
+    return false;
   }
 
  private:
   const uint8_t* bytes_;
-  size_t size_;
-  uint32_t crc_;
-  std::string sha1_;
+  std::vector<RepeatedUnit> units_;
 };
 
 }  // namespace
@@ -57,35 +76,48 @@ bool secondHalfRepeats(const uint8_t* bytes, size_t size) {
 
 namespace {
 
-DumpVerdict verifyChips(const CartridgeList& list, DumpedChip& dumpedPrg, DumpedChip& dumpedChr, const uint8_t* prg,
-                        size_t prgSize, const uint8_t* chr, size_t chrSize) {
+// The verdict over `lists` in their order (for the built-in list: the
+// entries with the dump's PRG size, then those with each smaller stretch).
+DumpVerdict verifyChips(const std::vector<const CartridgeList*>& lists, DumpedChip& dumpedPrg,
+                        DumpedChip& dumpedChr, const uint8_t* prg, size_t prgSize, const uint8_t* chr,
+                        size_t chrSize) {
   DumpVerdict verdict;
   verdict.prgCrc = dumpedPrg.crc();
   verdict.chrCrc = dumpedChr.crc();
-  verdict.prgRepeats = secondHalfRepeats(prg, prgSize);
-  verdict.chrRepeats = secondHalfRepeats(chr, chrSize);
+  verdict.prgRepeats = prgSize > kSmallestImagePrg && secondHalfRepeats(prg, prgSize);
+  verdict.chrRepeats = chrSize > kSmallestImageChr && secondHalfRepeats(chr, chrSize);
 
+  const ListedCartridge* found = nullptr;
   const ListedCartridge* badDump = nullptr;
   const ListedCartridge* prgOnly = nullptr;
-  for (const ListedCartridge& entry : list.entries()) {
-    if (!dumpedPrg.matches(entry.prg)) continue;
-    if (!dumpedChr.matches(entry.chr)) {
-      if (prgOnly == nullptr) prgOnly = &entry;
-      continue;
+  for (const CartridgeList* list : lists) {
+    for (const ListedCartridge& entry : list->entries()) {
+      if (!dumpedPrg.matches(entry.prg)) continue;
+      if (!dumpedChr.matches(entry.chr)) {
+        if (prgOnly == nullptr) prgOnly = &entry;
+        continue;
+      }
+      if (!entry.prg.badDump && !entry.chr.badDump) {
+        found = &entry;
+        break;
+      }
+      if (badDump == nullptr) badDump = &entry;
     }
-    if (!entry.prg.badDump && !entry.chr.badDump) {
-      verdict.match = DumpMatch::Verified;
-      verdict.entry = &entry;
-      return verdict;
-    }
-    if (badDump == nullptr) badDump = &entry;
+    if (found != nullptr) break;
   }
-  if (badDump != nullptr) {
+  if (found != nullptr) {
+    verdict.match = DumpMatch::Verified;
+    verdict.entry = found;
+  } else if (badDump != nullptr) {
     verdict.match = DumpMatch::BadDump;
     verdict.entry = badDump;
   } else if (prgOnly != nullptr) {
     verdict.match = DumpMatch::PrgOnly;
     verdict.entry = prgOnly;
+  }
+  if (verdict.entry != nullptr) {
+    verdict.prgSmallerThanImage = verdict.entry->prg.size < prgSize;
+    verdict.chrSmallerThanImage = verdict.match != DumpMatch::PrgOnly && verdict.entry->chr.size < chrSize;
   }
   return verdict;
 }
@@ -94,16 +126,19 @@ DumpVerdict verifyChips(const CartridgeList& list, DumpedChip& dumpedPrg, Dumped
 
 DumpVerdict verifyDump(const CartridgeList& list, const uint8_t* prg, size_t prgSize, const uint8_t* chr,
                        size_t chrSize) {
-  DumpedChip dumpedPrg(prg, prgSize);
-  DumpedChip dumpedChr(chr, chrSize);
-  return verifyChips(list, dumpedPrg, dumpedChr, prg, prgSize, chr, chrSize);
+  DumpedChip dumpedPrg(prg, prgSize, kSmallestImagePrg);
+  DumpedChip dumpedChr(chr, chrSize, kSmallestImageChr);
+  return verifyChips({&list}, dumpedPrg, dumpedChr, prg, prgSize, chr, chrSize);
 }
 
 DumpVerdict verifyDumpAgainstBuiltIn(const uint8_t* prg, size_t prgSize, const uint8_t* chr, size_t chrSize) {
-  DumpedChip dumpedPrg(prg, prgSize);
-  DumpedChip dumpedChr(chr, chrSize);
+  DumpedChip dumpedPrg(prg, prgSize, kSmallestImagePrg);
+  DumpedChip dumpedChr(chr, chrSize, kSmallestImageChr);
   // A PRG beyond 4 GiB is in no list; its size cannot be named in one.
-  if (prgSize > UINT32_MAX) return verifyChips(CartridgeList(), dumpedPrg, dumpedChr, prg, prgSize, chr, chrSize);
-  const CartridgeList& candidates = CartridgeList::builtInWithPrg(static_cast<uint32_t>(prgSize), dumpedPrg.crc());
+  const CartridgeList none;
+  if (prgSize > UINT32_MAX) return verifyChips({&none}, dumpedPrg, dumpedChr, prg, prgSize, chr, chrSize);
+  std::vector<const CartridgeList*> candidates;
+  for (const RepeatedUnit& unit : dumpedPrg.units())
+    candidates.push_back(&CartridgeList::builtInWithPrg(static_cast<uint32_t>(unit.size), unit.crc));
   return verifyChips(candidates, dumpedPrg, dumpedChr, prg, prgSize, chr, chrSize);
 }

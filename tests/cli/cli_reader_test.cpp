@@ -330,6 +330,32 @@ TEST_F(CliReaderTest, TheListsMirroringAndBatteryReachEitherHeader) {
   }
 }
 
+// An 8 KiB PRG (Galaxian's) answers the same bytes in both halves of the
+// 16 KiB an image holds at the least: such a dump is verified against the
+// list's 8 KiB chip, and so is its image afterwards.
+TEST_F(CliReaderTest, AnEightKibPrgIsVerifiedInTheSmallestImage) {
+  const QByteArray small = syntheticImage(0, 16384, 8192, false, false, 44);
+  QByteArray image = small;
+  image.replace(16 + 8192, 8192, small.mid(16, 8192));
+  if (!mount(image)) return;
+  QStringList fields = listLine("gal", "Small PRG Cart", image).split('\t');
+  fields[6] = "8192";
+  fields[7] = hex8(crcOf(image.mid(16, 8192)));
+  const QString list = file("list.txt");
+  ASSERT_TRUE(writeAll(list, (fields.join('\t') + "\n").toUtf8()));
+  const QString out = file("gal.nes");
+  const CliRun run = cli({"dump", "-m", "0", "--prg", "16K", "--chr", "8K", "--list", list, out});
+  ASSERT_EQ(run.exitCode, 0) << shown(run);
+  EXPECT_TRUE(run.out.contains("Verified against the cartridge list: Small PRG Cart")) << shown(run);
+  EXPECT_TRUE(run.out.contains(
+      "The cartridge's PRG chip is 8 KiB, smaller than an image can state: the 16 KiB read hold it 2 times over."))
+      << shown(run);
+  EXPECT_FALSE(run.out.contains("repeats its first")) << shown(run);
+  EXPECT_TRUE(readAll(out).mid(16) == image.mid(16));
+  const CliRun verify = runCli({"verify", "--list", list, out});
+  EXPECT_EQ(verify.exitCode, 0) << shown(verify);
+}
+
 TEST_F(CliReaderTest, AutoDumpOfACartridgeWhoseKeyIsKnownOffersNoLine) {
   const QByteArray image = listedNromImage();
   if (!mount(image)) return;

@@ -209,6 +209,63 @@ TEST(DumpVerifier, BothChipsMustMatchAGoodEntry) {
   }
 }
 
+// Copies of `unit` one after the other up to `size` bytes.
+std::vector<uint8_t> repeated(const std::vector<uint8_t>& unit, size_t size) {
+  std::vector<uint8_t> bytes;
+  while (bytes.size() < size) bytes.insert(bytes.end(), unit.begin(), unit.end());
+  bytes.resize(size);
+  return bytes;
+}
+
+// A cartridge whose chip is smaller than an image states (8 KiB of PRG, as
+// Galaxian's; 2 KiB of CHR) is read over and over into the smallest image,
+// and verified so; a larger read of it is a size chosen too large, as for
+// any chip.
+TEST(DumpVerifier, AChipSmallerThanAnImageStatesIsFoundInTheSmallestImage) {
+  const std::vector<uint8_t> prg8 = pattern(8192, 11);
+  const std::vector<uint8_t> chr2 = pattern(2048, 12);
+  const std::vector<uint8_t> chr8 = pattern(8192, 13);
+  ListedCartridge smallPrg;
+  smallPrg.title = "Small PRG";
+  smallPrg.prg = chipOf(prg8, true);
+  smallPrg.chr = chipOf(chr8, true);
+  ListedCartridge smallChr;
+  smallChr.title = "Small CHR";
+  smallChr.prg = chipOf(repeated(prg8, 16384), false);
+  smallChr.chr = chipOf(chr2, true);
+  CartridgeList list;
+  list.add(smallPrg);
+  list.add(smallChr);
+  std::vector<uint8_t> nearly = repeated(prg8, 16384);
+  nearly.back() ^= 1;
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> prg;
+    std::vector<uint8_t> chr;
+    DumpMatch match;
+    bool prgSmaller;
+    bool chrSmaller;
+    bool prgRepeats;
+  } cases[] = {
+      {"8 KiB PRG twice in 16 KiB", repeated(prg8, 16384), chr8, DumpMatch::Verified, true, false, false},
+      {"8 KiB PRG four times in 32 KiB", repeated(prg8, 32768), chr8, DumpMatch::NotListed, false, false, true},
+      {"16 KiB whose halves differ", nearly, chr8, DumpMatch::NotListed, false, false, false},
+      {"2 KiB CHR four times in 8 KiB", repeated(prg8, 16384), repeated(chr2, 8192), DumpMatch::Verified, false,
+       true, false},
+      {"2 KiB CHR in 16 KiB", repeated(prg8, 16384), repeated(chr2, 16384), DumpMatch::PrgOnly, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DumpVerdict v = verifyDump(list, c.prg.data(), c.prg.size(), c.chr.data(), c.chr.size());
+    EXPECT_EQ(v.match, c.match);
+    EXPECT_EQ(v.prgSmallerThanImage, c.prgSmaller);
+    EXPECT_EQ(v.chrSmallerThanImage, c.chrSmaller);
+    EXPECT_EQ(v.prgRepeats, c.prgRepeats);
+    EXPECT_EQ(v.prgCrc, crcOf(c.prg));
+  }
+}
+
 TEST(DumpVerifier, RepeatedHalvesAreNoticed) {
   std::vector<uint8_t> twice = pattern(16384, 9);
   twice.insert(twice.end(), twice.begin(), twice.end());

@@ -258,6 +258,10 @@
         <translation>保存的文件头采用列表中的镜像方式（%1）和电池（%2）。</translation>
     </message>
     <message>
+        <source>The cartridge's %1 chip is %2 KiB, smaller than an image can state: the %3 KiB read hold it %4 times over.</source>
+        <translation>卡带的 %1 芯片为 %2 KiB，小于映像文件能表示的大小：读取的 %3 KiB 中将它重复了 %4 次。</translation>
+    </message>
+    <message>
         <source>Reading the RAM a second time to check the first read...</source>
         <translation>再次读取 RAM 以核对第一次读取的结果...</translation>
     </message>

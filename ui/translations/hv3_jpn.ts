@@ -258,6 +258,10 @@
         <translation>保存したヘッダーには一覧のミラーリング（%1）とバッテリー（%2）を使いました。</translation>
     </message>
     <message>
+        <source>The cartridge's %1 chip is %2 KiB, smaller than an image can state: the %3 KiB read hold it %4 times over.</source>
+        <translation>カートリッジの %1 チップは %2 KiB で、イメージが表せる大きさより小さいため、読み取った %3 KiB にはそれが %4 回繰り返されています。</translation>
+    </message>
+    <message>
         <source>Reading the RAM a second time to check the first read...</source>
         <translation>1回目の読み込みを確認するため、RAM をもう一度読み込みます...</translation>
     </message>
