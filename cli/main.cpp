@@ -43,7 +43,12 @@ int main(int argc, char** argv) {
   CliRequest request;
   QString error;
   if (!parseCommandLine(application.arguments().mid(1), &request, &error)) {
-    std::fprintf(stderr, "holvin-cli: %s\nTry 'holvin-cli --help'.\n", error.toLocal8Bit().constData());
+    // The help of the subcommand given, whose options were wrong.
+    const QString help = request.subcommand == Subcommand::None
+                             ? QStringLiteral("holvin-cli --help")
+                             : QStringLiteral("holvin-cli %1 --help").arg(application.arguments().at(1));
+    std::fprintf(stderr, "holvin-cli: %s\nTry '%s'.\n", error.toLocal8Bit().constData(),
+                 help.toLocal8Bit().constData());
     return ExitUsage;
   }
   if (request.help) {

@@ -1179,7 +1179,11 @@ TEST(CliFailures, WrongCommandLineIsAUsageError) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.out.isEmpty());
   EXPECT_TRUE(run.err.contains("--prg: \"lots\" is not a size")) << shown(run);
-  EXPECT_TRUE(run.err.contains("holvin-cli --help"));
+  // The help that lists the options of the subcommand given.
+  EXPECT_TRUE(run.err.contains("Try 'holvin-cli dump --help'.")) << shown(run);
+  const CliRun unknown = runCli({"copy"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_TRUE(unknown.err.contains("Try 'holvin-cli --help'.")) << shown(unknown);
 
   const CliRun help = runCli({"read-ram", "--help"});
   EXPECT_EQ(help.exitCode, 0);
