@@ -41,6 +41,12 @@
 
 namespace {
 
+// The window's line for a reader in its boot loader names its firmware
+// page; on the command line the way out is this.
+const QString kLeaveTheBootLoader =
+    QStringLiteral("On the command line, holvin-cli update-firmware (with the same --reader, if one was given) "
+                   "leaves it.");
+
 constexpr int kHeaderSize = 16;
 // The image's header counts PRG in 16 KiB units and CHR in 8 KiB units.
 constexpr int kPrgUnit = 16384;
@@ -99,6 +105,7 @@ CartridgeIdentification identify(const CliRequest& request, RunReport& report) {
     const QString cause = readerFailed(found.step) ? deviceFaultLine() : QString();
     if (!cause.isEmpty()) report.log(cause);
     report.log(identificationFailureLine(found.step));
+    if (found.step == IdentificationStep::BootLoader) report.log(kLeaveTheBootLoader);
   }
   if (measured(found)) report.log(QStringLiteral("Identification key: ") + keyText(found.key));
   if (found.step != IdentificationStep::NoReader) keepFoundReader();
@@ -510,6 +517,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
     details.insert("bytes", saved.size());
     if (kind == DumpRom) offerKey(key, chosenList, saved, settings, report, &details);
   }
+  if (outcome.lastLine == identificationFailureLine(IdentificationStep::BootLoader)) report.log(kLeaveTheBootLoader);
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   report.result(outcome.ok, code, outcome.ok ? pageText(">Success!") : pageText(">Operation failure."), details);
   if (outcome.endingSignal != 0) {

@@ -952,11 +952,14 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   // cartridge is named, no key measured, nothing dumped.
   for (const QStringList& arguments :
        {QStringList{"info"}, QStringList{"dump", "--auto", file("boot.nes")},
-        QStringList{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("boot.nes")}}) {
+        QStringList{"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("boot.nes")},
+        QStringList{"read-ram", "-m", "0", "--ram", "8K", file("boot.sav")}}) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
     const CliRun run = cli(arguments);
     EXPECT_EQ(run.exitCode, 1) << shown(run);
     EXPECT_TRUE(run.out.contains("The reader is in its boot loader, which cannot reach the cartridge.")) << shown(run);
+    EXPECT_TRUE(run.out.contains("On the command line, holvin-cli update-firmware")) << shown(run);
+    EXPECT_FALSE(QFile::exists(file("boot.sav")));
     EXPECT_FALSE(run.out.contains("Description:")) << shown(run);
     EXPECT_FALSE(run.out.contains("Identification key")) << shown(run);
     EXPECT_FALSE(QFile::exists(file("boot.nes")));
