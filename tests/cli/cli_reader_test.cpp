@@ -1041,6 +1041,16 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
        "--ram: 104857600 bytes, more than a run takes (64M with the header's room)"},
       {{"read-ram", "--reader", empty, "-m", "4", "--ram", "64M", work.filePath("a.sav")}, 2,
        "--ram: 67108864 bytes, more than a run takes (64M with the header's room)"},
+      // A NES 2.0 header would state the next size up.
+      {{"dump", "--reader", empty, "-m", "4", "--prg", "32K", "--chr", "8K", "--nes2", "--ram", "10K",
+        work.filePath("a.nes")},
+       2, "--ram: 10240 bytes cannot be stated in a NES 2.0 header"},
+      {{"dump", "--reader", empty, "-m", "4", "--prg", "32K", "--chr", "8K", "--nes2", "--ram", "100",
+        work.filePath("a.nes")},
+       2, "--ram: 100 bytes cannot be stated"},
+      {{"dump", "--reader", empty, "-m", "4", "--prg", "32K", "--chr", "8K", "--nes2", "--ram", "4M",
+        work.filePath("a.nes")},
+       2, "--ram: 4194304 bytes cannot be stated"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
