@@ -1,5 +1,7 @@
 #include "cli/reader_choice.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -40,6 +42,8 @@ QString readerPathProblem(const QString& readerPath) {
     lastAnswer = isDriveRoot(readerPath.toStdString());
   }
   if (lastAnswer) return QString();
+  if (!QFileInfo::exists(readerPath))
+    return QStringLiteral("--reader %1 does not exist: no reader is there.").arg(readerPath);
   return QStringLiteral("--reader %1 is not the root of a drive (a mount point), and a reader is always a drive of "
                         "its own: a folder with copies of a reader's files would answer with what they hold.")
       .arg(readerPath);

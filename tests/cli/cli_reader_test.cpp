@@ -987,6 +987,11 @@ TEST_F(CliReaderTest, AFolderWithCopiesOfAReadersFilesIsNoReader) {
     EXPECT_TRUE(run.out.contains("Can not found Holvin.")) << shown(run);
   }
   EXPECT_FALSE(QFile::exists(file("copy.nes")));
+  // A path that is not there is said so.
+  const CliRun missing = runCli({"info", "--reader", copies.filePath("gone")});
+  EXPECT_EQ(missing.exitCode, 3) << shown(missing);
+  EXPECT_TRUE(missing.out.contains("--reader " + copies.filePath("gone") + " does not exist: no reader is there."))
+      << shown(missing);
   // The reader itself, named the same way, is one.
   const CliRun real = runCli({"readers", "--reader", QString::fromStdString(reader_.mountPoint())});
   EXPECT_EQ(real.exitCode, 0) << shown(real);
