@@ -10,6 +10,12 @@ bool chooseCartridgeList(const QString& path, ChosenList* chosen, QString* error
     *error = QStringLiteral("Cannot use the cartridge list %1").arg(QString::fromStdString(why));
     return false;
   }
+  // Against no entries every dump is "not in the list": the wrong file,
+  // most likely (an empty one, or one of comments only).
+  if (loaded->entries().empty()) {
+    *error = QStringLiteral("Cannot use the cartridge list %1: it holds no entries").arg(path);
+    return false;
+  }
   chosen->loaded = std::move(loaded);
   chosen->list = chosen->loaded.get();
   return true;

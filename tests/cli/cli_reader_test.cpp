@@ -1145,6 +1145,7 @@ TEST(CliVerify, BrokenFilesAreFileErrors) {
       {{"verify", "--list", brokenList, good}, "line 1"},
       // A stream without end is refused, not read until the memory is full.
       {{"verify", "--list", "/dev/zero", good}, "more than 64 MiB"},
+      {{"verify", "--list", "/dev/null", good}, "Cannot use the cartridge list /dev/null: it holds no entries"},
       {{"verify", "/dev/zero"}, "Cannot read /dev/zero: it is a device, a pipe or a socket, not a file"},
       {{"verify", fifo}, "it is a device, a pipe or a socket, not a file"},
       {{"dump", "--reader", work.path(), "-m", "0", "--prg", "32K", "--chr", "8K", "--list", brokenList,
