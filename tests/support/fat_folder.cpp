@@ -43,6 +43,14 @@ bool onPath(const char* program) {
   return std::system(command.c_str()) == 0;
 }
 
+// mkfs.vfat lives in /usr/sbin, which a user's PATH may leave out.
+std::string mkfsVfat() {
+  if (onPath("mkfs.vfat")) return "mkfs.vfat";
+  for (const char* path : {"/usr/sbin/mkfs.vfat", "/sbin/mkfs.vfat"})
+    if (access(path, X_OK) == 0) return path;
+  return {};
+}
+
 }  // namespace
 
 FatFolder::FatFolder() {
@@ -50,11 +58,16 @@ FatFolder::FatFolder() {
     why_ = "/dev/fuse is missing or not accessible";
     return;
   }
-  for (const char* program : {"fusefat", "mkfs.vfat", "fusermount"}) {
+  const std::string mkfs = mkfsVfat();
+  for (const char* program : {"fusefat", "fusermount"}) {
     if (!onPath(program)) {
       why_ = std::string(program) + " is not installed";
       return;
     }
+  }
+  if (mkfs.empty()) {
+    why_ = "mkfs.vfat is not installed";
+    return;
   }
   std::error_code ignored;
   std::filesystem::create_directories(HOLVIN_TEST_MOUNTS, ignored);
@@ -70,7 +83,7 @@ FatFolder::FatFolder() {
   mountPoint_ = dir_ + "/drive";
   const std::string image = dir_ + "/fat.img";
   mkdir(mountPoint_.c_str(), 0755);
-  if (runQuietly({"mkfs.vfat", "-C", image, "2048"}) != 0) {
+  if (runQuietly({mkfs, "-C", image, "2048"}) != 0) {
     why_ = "mkfs.vfat could not make the image";
     return;
   }
