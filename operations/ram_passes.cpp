@@ -101,24 +101,43 @@ std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vect
   return offsets;
 }
 
-bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
-  const QString incomplete = QCoreApplication::translate(
-      "FamicomThread",
-      "Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
-  RamImage first = readOnce(worker);
-  if (!first.complete) {
-    *failure = incomplete;
-    return false;
-  }
-  emit worker->log(
-      QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
+namespace {
+
+// Two reads of the RAM, the second announced by `again`. `complete` false
+// when either read fell short; otherwise `differing` counts the offsets
+// where they disagree, the first ones listed in `offsets`.
+struct TwoReads {
+  bool complete = false;
+  int differing = 0;
+  QString offsets;
+  RamImage first;
+};
+
+TwoReads readTwice(FamicomThread* worker, const QString& again) {
+  TwoReads reads;
+  reads.first = readOnce(worker);
+  if (!reads.first.complete) return reads;
+  emit worker->log(again);
   const RamImage second = readOnce(worker);
-  if (!second.complete) {
-    *failure = incomplete;
+  if (!second.complete) return reads;
+  reads.complete = true;
+  reads.offsets = offsetList(reads.first.bytes, second.bytes, &reads.differing);
+  return reads;
+}
+
+}  // namespace
+
+bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
+  TwoReads reads = readTwice(
+      worker, QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
+  if (!reads.complete) {
+    *failure = QCoreApplication::translate(
+        "FamicomThread", "Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
     return false;
   }
-  int count = 0;
-  const QString offsets = offsetList(first.bytes, second.bytes, &count);
+  RamImage& first = reads.first;
+  const int count = reads.differing;
+  const QString& offsets = reads.offsets;
   if (count > 0) {
     *failure = QCoreApplication::translate(
                    "FamicomThread",
@@ -146,12 +165,26 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
 
   emit worker->log(
       QCoreApplication::translate("FamicomThread", "Reading the cartridge's current save before writing..."));
-  const RamImage current = readOnce(worker);
-  if (!current.complete) {
+  // Read twice, as Read RAM reads: a save kept from one unreliable read
+  // would be neither the cartridge's nor safe to write back.
+  const TwoReads reads = readTwice(
+      worker,
+      QCoreApplication::translate("FamicomThread", "Reading the current save a second time to check the first read..."));
+  if (!reads.complete) {
     *failure = QCoreApplication::translate("FamicomThread",
                                            "Could not read the cartridge's current save, so nothing was written.");
     return false;
   }
+  if (reads.differing > 0) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The two reads of the cartridge's current save differ at %1 offsets (%2): the connection is not "
+                   "reliable. Clean the contacts and try again; nothing was written.")
+                   .arg(reads.differing)
+                   .arg(reads.offsets);
+    return false;
+  }
+  const RamImage& current = reads.first;
   const QString keptPath = keptSavePath(worker->filePath);
   int saveError = 0;
   if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()), &saveError)) {

@@ -2,9 +2,10 @@
 
 // The RAM operations' safeguards: Read RAM reads twice and keeps nothing
 // that both reads do not agree on or that is only an empty bus; Write RAM
-// keeps the cartridge's current save beside the chosen file, writes, reads
-// back, and writes the kept save back when the cartridge does not hold what
-// was written.
+// reads the cartridge's current save twice and writes nothing unless both
+// reads agree, keeps it beside the chosen file, writes, reads back, and
+// writes the kept save back when the cartridge does not hold what was
+// written.
 
 #include <QString>
 #include <cstdint>

@@ -782,10 +782,10 @@ TEST_F(CliReaderTest, TheFirstSignalLetsAWriteEndWhole) {
   const QStringList writeRam{"write-ram", "-m", "4", "--ram", "8K", file("new.sav")};
   const QStringList update{"update-firmware"};
   const Case cases[] = {
-      {"Ctrl-C", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGINT}, ">Success!"},
-      {"SIGTERM", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGTERM}, ">Success!"},
-      {"SIGHUP", writeRam, {"--pause-after=6"}, "Start write SRAM...", {SIGHUP}, ">Success!"},
-      {"Ctrl-C twice", writeRam, {"--pause-after=6", "--pause-after=7"}, "Start write SRAM...", {SIGINT, SIGINT},
+      {"Ctrl-C", writeRam, {"--pause-after=8"}, "Start write SRAM...", {SIGINT}, ">Success!"},
+      {"SIGTERM", writeRam, {"--pause-after=8"}, "Start write SRAM...", {SIGTERM}, ">Success!"},
+      {"SIGHUP", writeRam, {"--pause-after=8"}, "Start write SRAM...", {SIGHUP}, ">Success!"},
+      {"Ctrl-C twice", writeRam, {"--pause-after=8", "--pause-after=9"}, "Start write SRAM...", {SIGINT, SIGINT},
        nullptr},
       {"Ctrl-C in a firmware update", update, {"--firmware=FW301", "--pause-after=40"}, "updating...", {SIGINT},
        "Update firmware successful."},

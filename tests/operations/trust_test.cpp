@@ -54,6 +54,7 @@ class TrustTest : public QObject {
   void oversizedDumpSaysSo();
   void readRamOfAnEmptyBusSavesNothing();
   void readRamThatReadsDifferentlySavesNothing();
+  void writeRamThatReadsDifferentlyWritesNothing();
   void writeRamKeepsAndChecksTheSave_data();
   void writeRamKeepsAndChecksTheSave();
   void bootLoaderRefusesBeforeAnyCartridgeCommand_data();
@@ -215,6 +216,31 @@ void TrustTest::readRamThatReadsDifferentlySavesNothing() {
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
 }
 
+void TrustTest::writeRamThatReadsDifferentlyWritesNothing() {
+  // RAM byte 0x1FFE ($7FFE) gives another value on every read: the save
+  // kept from one read would not be the cartridge's, and writing it back
+  // after a failed write would put its wrong byte into the cartridge.
+  const QByteArray old = syntheticSave(0x2000, 7);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, true, 3), {"--noisy-reads-at", "7ffe"}, old,
+                      &error),
+           qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "game.sav"), syntheticSave(0x2000, 8)));
+  FamicomThread worker;
+  request(worker, WriteRam, 0, inReader(reader, "game.sav"), 0x8000, 0x2000, 0x2000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:The two reads of the cartridge's current save differ at 1 offsets (0x1FFE): the "
+                        "connection is not reliable. Clean the contacts and try again; nothing was written.",
+                        "progress:1/1", "error:0"}));
+  QVERIFY(!RunRecorder::logLines(events).contains("Start write SRAM..."));
+  QCOMPARE(QDir(inReader(reader, "")).entryList({"game-cartridge-*"}), QStringList());
+  reader.unmount();
+  QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
+}
+
 void TrustTest::writeRamKeepsAndChecksTheSave_data() {
   QTest::addColumn<QStringList>("options");
   QTest::addColumn<bool>("succeeds");
@@ -263,10 +289,13 @@ void TrustTest::writeRamKeepsAndChecksTheSave() {
   QVERIFY2(QRegularExpression("^game-cartridge-\\d{8}-\\d{6}\\.sav$").match(kept[0]).hasMatch(), qPrintable(kept[0]));
   const QString keptPath = QDir::toNativeSeparators(inReader(reader, "saves/" + kept[0]));
   QCOMPARE(readAll(keptPath), old);
-  QCOMPARE(lines.mid(0, 6), (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()), "Current version is: NES_PCB02_FW302",
-                                         "Reading the cartridge's current save before writing...", "Start read SRAM...",
-                                         "SRAM read finish.", "The cartridge's current save is kept in " + keptPath}));
-  QCOMPARE(lines.mid(6, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
+  QCOMPARE(lines.mid(0, 9),
+           (QStringList{"Reader in use: " + QString::fromStdString(reader.mountPoint()),
+                        "Current version is: NES_PCB02_FW302", "Reading the cartridge's current save before writing...",
+                        "Start read SRAM...", "SRAM read finish.",
+                        "Reading the current save a second time to check the first read...", "Start read SRAM...",
+                        "SRAM read finish.", "The cartridge's current save is kept in " + keptPath}));
+  QCOMPARE(lines.mid(9, 2), (QStringList{"Start write SRAM...", "SRAM write finish."}));
   QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
 
   reader.unmount();
@@ -447,13 +476,13 @@ void TrustTest::eraseWaitEndsWhenTheReaderStopsAnswering() {
 }
 
 void TrustTest::writeRamToAReaderThatStopsAnsweringKeepsTheSave() {
-  // Batches: PortInit, the RAM enable of the first read, then the write fails,
-  // and so does every write after it.
+  // Batches: PortInit, the RAM enable of each of the two reads, then the
+  // write fails, and so does every write after it.
   const int ram = 0x2000;
   const QByteArray old = syntheticSave(ram, 1);
   VirtualReader reader;
   QString error;
-  QVERIFY2(mountImage(reader, syntheticImage(4, 0x20000, 0x20000, false, true, 4), {"--fail-writes-after", "2"}, old,
+  QVERIFY2(mountImage(reader, syntheticImage(4, 0x20000, 0x20000, false, true, 4), {"--fail-writes-after", "3"}, old,
                       &error),
            qPrintable(error));
   QDir(inReader(reader, "")).mkdir("saves");

@@ -258,6 +258,14 @@
         <translation>保存的文件头采用列表中的镜像方式（%1）和电池（%2）。</translation>
     </message>
     <message>
+        <source>Reading the current save a second time to check the first read...</source>
+        <translation>再次读取当前存档，以检查第一次读取……</translation>
+    </message>
+    <message>
+        <source>The two reads of the cartridge's current save differ at %1 offsets (%2): the connection is not reliable. Clean the contacts and try again; nothing was written.</source>
+        <translation>两次读取卡带当前存档的结果在 %1 处不同（%2）：连接不可靠。请清洁触点后重试；未写入任何内容。</translation>
+    </message>
+    <message>
         <source>The cartridge's %1 chip is %2 KiB, smaller than an image can state: the %3 KiB read hold it %4 times over.</source>
         <translation>卡带的 %1 芯片为 %2 KiB，小于映像文件能表示的大小：读取的 %3 KiB 中将它重复了 %4 次。</translation>
     </message>

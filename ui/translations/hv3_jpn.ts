@@ -258,6 +258,14 @@
         <translation>保存したヘッダーには一覧のミラーリング（%1）とバッテリー（%2）を使いました。</translation>
     </message>
     <message>
+        <source>Reading the current save a second time to check the first read...</source>
+        <translation>最初の読み取りを確かめるため、現在のセーブをもう一度読み取っています...</translation>
+    </message>
+    <message>
+        <source>The two reads of the cartridge's current save differ at %1 offsets (%2): the connection is not reliable. Clean the contacts and try again; nothing was written.</source>
+        <translation>カートリッジの現在のセーブの 2 回の読み取りが %1 か所（%2）で異なります：接続が不安定です。端子を掃除してからやり直してください。何も書き込んでいません。</translation>
+    </message>
+    <message>
         <source>The cartridge's %1 chip is %2 KiB, smaller than an image can state: the %3 KiB read hold it %4 times over.</source>
         <translation>カートリッジの %1 チップは %2 KiB で、イメージが表せる大きさより小さいため、読み取った %3 KiB にはそれが %4 回繰り返されています。</translation>
     </message>
