@@ -409,6 +409,14 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   if (kind == FlashRom) {
     // The image names its mapper, as for the FLASH button.
     const int named = imageMapper(request.file);
+    // Without a header its sizes are not known: refused before anything is
+    // asked of the user or the reader.
+    if (named < 0)
+      return refuse(report, ExitFileError,
+                    {QCoreApplication::translate("FamicomThread",
+                                                 "The file does not begin with an iNES header (\"NES\" and 1A), so "
+                                                 "the sizes of its PRG and CHR are not known. The cartridge was not "
+                                                 "touched.")});
     if (named >= 0 && request.mapper >= 0 && named != request.mapper)
       return refuse(report, ExitUsage,
                     {QStringLiteral("%1 is an image for mapper %2, not for mapper %3 as --mapper says")

@@ -61,7 +61,8 @@ const OptionSpec kOptions[] = {
     {nullptr, "reader", Value::Path, "PATH", UseReaders | UseInfo | UseCartridge | UseUpdate,
      "Use the reader mounted at PATH rather than the first one found."},
     {"m", "mapper", Value::Mapper, "N", UseDump | UseReadRam | UseWriteRam | UseFlash,
-     "iNES mapper number (0-255); selects mapper/N.nut. For flash, only for an image without an iNES header."},
+     "iNES mapper number (0-255); selects mapper/N.nut. For flash, the image's header names it; a different one is "
+     "refused."},
     {nullptr, "prg", Value::Size, "SIZE", UseDump | UseReadRam | UseWriteRam, "PRG size, e.g. 32K, 512K, 1M."},
     {nullptr, "chr", Value::Size, "SIZE", UseDump, "CHR size, e.g. 8K, 256K; 0 for a cartridge with CHR RAM."},
     {nullptr, "ram", Value::Size, "SIZE", UseReadRam | UseWriteRam | UseDump,

@@ -81,6 +81,8 @@ int failureExitCode(const QString& lastLine) {
       "The file %1 holds %2 bytes, more than any cartridge image. The cartridge was not touched.",
       "The file %1 holds %2 bytes, fewer than the %3 bytes of RAM chosen. Nothing was written.",
       "The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.",
+      "The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and CHR are not "
+      "known. The cartridge was not touched.",
       "The file holds %1 bytes, fewer than its header counts (16 + %2 PRG + %3 CHR = %4 bytes). "
       "The cartridge was not touched.",
       "The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. The "

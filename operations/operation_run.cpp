@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -201,10 +202,17 @@ void FamicomThread::run() {
     }
     input.close();
     if (operation == FlashRom) {
+      // Checked before any bus traffic: an image that is not all there must
+      // not cost the cartridge its erase. Without the iNES signature the
+      // first 16 bytes are the game's own, not sizes: read as a header they
+      // would write a shifted, cut image and read it back "equal".
+      static const uint8_t kInesSignature[4] = {'N', 'E', 'S', 0x1A};
+      if (!std::equal(kInesSignature, kInesSignature + 4, dataBuffer.begin())) {
+        return fail(tr("The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and "
+                       "CHR are not known. The cartridge was not touched."));
+      }
       prgSize = inesPrgSize(dataBuffer.data());
       chrSize = inesChrSize(dataBuffer.data());
-      // Checked before any bus traffic: an image that is not all there must
-      // not cost the cartridge its erase.
       if (prgSize == 0) {
         return fail(tr("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched."));
       }

@@ -1032,7 +1032,8 @@ TEST(CliFailures, EachFailureHasItsLineAndExitCode) {
       {{"dump", "--reader", empty, "-m", "0", "--prg", "32K", work.filePath("a.nes")}, 2, "needs --chr"},
       {{"read-ram", "--reader", empty, "-m", "4", work.filePath("a.sav")}, 2, "needs --ram"},
       {{"read-ram", "--reader", empty, "-m", "4", "--ram", "64", work.filePath("a.sav")}, 2, "at least 128 bytes"},
-      {{"flash", "--reader", empty, save}, 2, "needs --mapper"},
+      {{"flash", "--reader", empty, save}, 4, "The file does not begin with an iNES header"},
+      {{"flash", "--reader", empty, "-m", "0", save}, 4, "The file does not begin with an iNES header"},
       // Sizes the image's header cannot count, or no run can hold.
       {{"dump", "--reader", empty, "-m", "0", "--prg", "24K", "--chr", "8K", work.filePath("a.nes")}, 2,
        "--prg: a PRG size in whole 16K units is needed"},

@@ -370,6 +370,16 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   bigPrg[7] = char(bigPrg[7] | 0x08);
   bigPrg[9] = 0x01;  // 256 more units of PRG than byte 4 says
   QTest::newRow("NES 2.0 PRG above 255 units") << bigPrg << beyond;
+  // The PRG and CHR without a header: bytes 4 and 5 (here 1 and 1) would
+  // be read as one unit of each, and the flash would read back "equal".
+  QByteArray raw = whole.mid(16);
+  raw[0] = 'R';
+  raw[4] = 1;
+  raw[5] = 1;
+  QTest::newRow("no iNES header")
+      << raw
+      << QString("The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and CHR "
+                 "are not known. The cartridge was not touched.");
   QTest::newRow("file too small to be an image")
       << whole.left(8000)
       << QString(

@@ -258,6 +258,10 @@
         <translation>保存的文件头采用列表中的镜像方式（%1）和电池（%2）。</translation>
     </message>
     <message>
+        <source>The file does not begin with an iNES header (&quot;NES&quot; and 1A), so the sizes of its PRG and CHR are not known. The cartridge was not touched.</source>
+        <translation>文件开头没有 iNES 文件头（“NES”和 1A），因此无法得知其 PRG 和 CHR 的大小。卡带未被改动。</translation>
+    </message>
+    <message>
         <source>Reading the current save a second time to check the first read...</source>
         <translation>再次读取当前存档，以检查第一次读取……</translation>
     </message>

@@ -258,6 +258,10 @@
         <translation>保存したヘッダーには一覧のミラーリング（%1）とバッテリー（%2）を使いました。</translation>
     </message>
     <message>
+        <source>The file does not begin with an iNES header (&quot;NES&quot; and 1A), so the sizes of its PRG and CHR are not known. The cartridge was not touched.</source>
+        <translation>ファイルが iNES ヘッダー（「NES」と 1A）で始まっていないため、PRG と CHR の大きさがわかりません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
         <source>Reading the current save a second time to check the first read...</source>
         <translation>最初の読み取りを確かめるため、現在のセーブをもう一度読み取っています...</translation>
     </message>
