@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <algorithm>
 #include <memory>
 
 #include "device/bus_commands.h"
@@ -104,6 +105,17 @@ bool awaitErase(FamicomThread* worker, EraseProbe probe) {
 
 template <size_t N>
 bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
+  // A flash whose script lacks one of its entry points would erase what it
+  // can and then wait the whole erase limit for a chip it has no way to
+  // erase, or write nothing at all: refused before the first erase.
+  const bool erases = std::any_of(steps, steps + N, [](const Step& step) { return step.erase != EraseProbe::None; });
+  for (const Step& step : steps) {
+    if (!erases || (step.needsChr && worker->chrSize == 0) || hasEntryPoint(v, step.entryPoint)) continue;
+    emit worker->log(QObject::tr("The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The "
+                                 "cartridge was not touched.")
+                         .arg(QFileInfo(worker->scriptPath).fileName(), QLatin1String(step.entryPoint)));
+    return false;
+  }
   SQInteger result = -1;
   for (const Step& step : steps) {
     if (step.needsChr && worker->chrSize == 0) continue;

@@ -49,6 +49,15 @@ SQInteger callEntryPoint(HSQUIRRELVM v, const char* name, FamicomThread* worker,
   return result;
 }
 
+bool hasEntryPoint(HSQUIRRELVM v, const char* name) {
+  const SQInteger top = sq_gettop(v);
+  sq_pushroottable(v);
+  sq_pushstring(v, name, -1);
+  const bool found = SQ_SUCCEEDED(sq_get(v, -2));
+  sq_settop(v, top);
+  return found;
+}
+
 SQRESULT getWorkerHandle(HSQUIRRELVM v, FamicomThread** worker) {
   SQUserPointer pointer = nullptr;
   if (SQ_FAILED(sq_getuserpointer(v, 2, &pointer))) {

@@ -22,6 +22,10 @@ void registerNative(HSQUIRRELVM v, const char* name, SQFUNCTION function);
 // call's result: 0 on success, negative on a script error, -1 without a call
 // when the root table has no such slot. The stack is left as it was found.
 SQInteger callEntryPoint(HSQUIRRELVM v, const char* name, FamicomThread* worker, int count, ...);
+
+// Whether the root table holds `name` (an entry point callEntryPoint would
+// find).
+bool hasEntryPoint(HSQUIRRELVM v, const char* name);
 // Reads the worker handle `d` from argument position 2. On failure raises
 // "1st argument must be d (userpointer)" and returns the negative result.
 SQRESULT getWorkerHandle(HSQUIRRELVM v, FamicomThread** worker);

@@ -342,34 +342,36 @@ void TrustTest::bootLoaderRefusesBeforeAnyCartridgeCommand() {
 void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("mapper");
   const QByteArray whole = syntheticImage(0, 0x8000, 0x2000, false, false, 3);
   QTest::newRow("header counts more than the file holds")
       << whole.left(16 + 0x4000)
       << QString(
              "The file holds 16400 bytes, fewer than its header counts (16 + 32768 PRG + 8192 CHR = 40976 "
-             "bytes). The cartridge was not touched.");
+             "bytes). The cartridge was not touched.") << 0;
   QByteArray noPrg = whole;
   noPrg[4] = 0;
   QTest::newRow("header counts no PRG")
       << noPrg
-      << QString("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.");
+      << QString("The file's header counts no PRG, so there is nothing to write. The cartridge was not touched.") << 0;
   QByteArray trainer = whole;
   trainer[6] = char(trainer[6] | 0x04);
   QTest::newRow("a trainer before the PRG")
       << trainer
       << QString("The file's header says a 512-byte trainer comes before the PRG; a cartridge has no place for it. "
-                 "The cartridge was not touched.");
+                 "The cartridge was not touched.")
+      << 0;
   const QString beyond =
       "The file's NES 2.0 header names a mapper above 255, or more than 255 units of PRG or CHR, which Flash ROM "
       "does not write. The cartridge was not touched.";
   QByteArray bigMapper = whole;
   bigMapper[7] = char(bigMapper[7] | 0x08);
   bigMapper[8] = 0x01;  // mapper 256 + what bytes 6 and 7 say
-  QTest::newRow("NES 2.0 mapper above 255") << bigMapper << beyond;
+  QTest::newRow("NES 2.0 mapper above 255") << bigMapper << beyond << 0;
   QByteArray bigPrg = whole;
   bigPrg[7] = char(bigPrg[7] | 0x08);
   bigPrg[9] = 0x01;  // 256 more units of PRG than byte 4 says
-  QTest::newRow("NES 2.0 PRG above 255 units") << bigPrg << beyond;
+  QTest::newRow("NES 2.0 PRG above 255 units") << bigPrg << beyond << 0;
   // The PRG and CHR without a header: bytes 4 and 5 (here 1 and 1) would
   // be read as one unit of each, and the flash would read back "equal".
   QByteArray raw = whole.mid(16);
@@ -379,17 +381,30 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   QTest::newRow("no iNES header")
       << raw
       << QString("The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and CHR "
-                 "are not known. The cartridge was not touched.");
+                 "are not known. The cartridge was not touched.") << 0;
+  // A script without the flash's entry points: nothing would be erased,
+  // or the PRG erased and written, before the whole erase limit ran out
+  // waiting for a chip the script cannot erase.
+  const auto noEntry = [](const char* script, const char* entryPoint) {
+    return QString("The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was "
+                   "not touched.")
+        .arg(script, entryPoint);
+  };
+  QTest::newRow("mapper 1: no flash entry points")
+      << syntheticImage(1, 0x8000, 0x2000, false, false, 3) << noEntry("1.nut", "cpu_erase") << 1;
+  QTest::newRow("mapper 30 with CHR ROM: no CHR erase")
+      << syntheticImage(30, 0x8000, 0x2000, false, false, 3) << noEntry("30.nut", "ppu_erase") << 30;
   QTest::newRow("file too small to be an image")
       << whole.left(8000)
       << QString(
              "The file %1 holds 8000 bytes, too few for a cartridge image. The cartridge was "
-             "not touched.");
+             "not touched.") << 0;
 }
 
 void TrustTest::flashFileIsCheckedBeforeTheCartridge() {
   QFETCH(QByteArray, file);
   QFETCH(QString, line);
+  QFETCH(int, mapper);
   const QByteArray cartridge = syntheticImage(0, 0x8000, 0x2000, false, false, 4);
   VirtualReader reader;
   QString error;
@@ -398,7 +413,7 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge() {
   QVERIFY(writeAll(input, file));
   FamicomThread worker;
   RunRecorder recorder(worker);
-  request(worker, FlashRom, 0, input, 0, 0, 0, 0);
+  request(worker, FlashRom, mapper, input, 0, 0, 0, 0);
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
   QCOMPARE(events.mid(events.size() - 3),
            (QStringList{"log:" + line.arg(QDir::toNativeSeparators(input)), "progress:1/1", "error:0"}));

@@ -104,6 +104,10 @@
         <translation>开始擦除 PRG...</translation>
     </message>
     <message>
+        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
+        <translation>映射器脚本 %1 中没有 %2，无法用它烧录此卡带。卡带未被改动。</translation>
+    </message>
+    <message>
         <source>Erase PRG finish.</source>
         <translation>PRG 擦除完成。</translation>
     </message>

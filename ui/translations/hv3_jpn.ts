@@ -104,6 +104,10 @@
         <translation>PRG の消去を開始します...</translation>
     </message>
     <message>
+        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
+        <translation>マッパースクリプト %1 には %2 がないため、このカートリッジには書き込めません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
         <source>Erase PRG finish.</source>
         <translation>PRG の消去が完了しました。</translation>
     </message>
