@@ -105,12 +105,15 @@ bool awaitErase(FamicomThread* worker, EraseProbe probe) {
 
 template <size_t N>
 bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
-  // A flash whose script lacks one of its entry points would erase what it
-  // can and then wait the whole erase limit for a chip it has no way to
-  // erase, or write nothing at all: refused before the first erase.
-  const bool erases = std::any_of(steps, steps + N, [](const Step& step) { return step.erase != EraseProbe::None; });
+  // A flash whose script cannot write one of the image's chips would erase
+  // what it can and then wait the whole erase limit for a chip nothing
+  // erases: refused before the first erase. (A script without an erase
+  // entry point may rely on a blank chip; the erase wait tells.)
+  const bool flashes = std::any_of(steps, steps + N, [](const Step& step) { return step.erase != EraseProbe::None; });
   for (const Step& step : steps) {
-    if (!erases || (step.needsChr && worker->chrSize == 0) || hasEntryPoint(v, step.entryPoint)) continue;
+    if (!flashes || step.erase != EraseProbe::None || (step.needsChr && worker->chrSize == 0) ||
+        hasEntryPoint(v, step.entryPoint))
+      continue;
     emit worker->log(QObject::tr("The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The "
                                  "cartridge was not touched.")
                          .arg(QFileInfo(worker->scriptPath).fileName(), QLatin1String(step.entryPoint)));

@@ -382,18 +382,18 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
       << raw
       << QString("The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and CHR "
                  "are not known. The cartridge was not touched.") << 0;
-  // A script without the flash's entry points: nothing would be erased,
-  // or the PRG erased and written, before the whole erase limit ran out
-  // waiting for a chip the script cannot erase.
+  // A script that cannot write one of the image's chips: nothing would be
+  // erased, or the PRG erased and written, before the whole erase limit ran
+  // out waiting for a chip the script cannot erase.
   const auto noEntry = [](const char* script, const char* entryPoint) {
     return QString("The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was "
                    "not touched.")
         .arg(script, entryPoint);
   };
   QTest::newRow("mapper 1: no flash entry points")
-      << syntheticImage(1, 0x8000, 0x2000, false, false, 3) << noEntry("1.nut", "cpu_erase") << 1;
-  QTest::newRow("mapper 30 with CHR ROM: no CHR erase")
-      << syntheticImage(30, 0x8000, 0x2000, false, false, 3) << noEntry("30.nut", "ppu_erase") << 30;
+      << syntheticImage(1, 0x8000, 0x2000, false, false, 3) << noEntry("1.nut", "cpu_flash") << 1;
+  QTest::newRow("mapper 30 with CHR ROM: no CHR flash")
+      << syntheticImage(30, 0x8000, 0x2000, false, false, 3) << noEntry("30.nut", "ppu_flash") << 30;
   QTest::newRow("file too small to be an image")
       << whole.left(8000)
       << QString(
