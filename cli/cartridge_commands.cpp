@@ -472,14 +472,7 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   if ((kind == ReadRam || kind == WriteRam) && settings.ramSize < smallestRamSize())
     return refuse(report, ExitUsage,
                   {QStringLiteral("--ram: a RAM size of at least %1 bytes is needed").arg(smallestRamSize())});
-  // A NES 2.0 header states battery RAM as 64 bytes shifted by 1 to 15: any
-  // other size would be written as the next one up.
-  const auto nes2States = [](int bytes) {
-    for (int count = 1; count <= 15; ++count)
-      if (bytes == 64 << count) return true;
-    return false;
-  };
-  if (kind == DumpRom && request.nes2 && settings.ramSize > 0 && !nes2States(settings.ramSize))
+  if (kind == DumpRom && request.nes2 && settings.ramSize > 0 && !nes2StatesRamSize(settings.ramSize))
     return refuse(report, ExitUsage,
                   {QStringLiteral("--ram: %1 bytes cannot be stated in a NES 2.0 header, which takes 128 bytes "
                                   "times a power of two (128, 256, 512, 1K, ... 2M)")

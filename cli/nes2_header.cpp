@@ -16,6 +16,8 @@ uint8_t shiftCount(int bytes) {
 
 }  // namespace
 
+bool nes2StatesRamSize(int bytes) { return (64 << shiftCount(bytes)) == bytes; }
+
 void writeNes2Header(uint8_t header[16], int prgSize, int chrSize, int mapperNumber, int batteryRamSize) {
   // Byte 6: vertical mirroring (bit 0), battery (bit 1), four-screen (bit 3).
   const uint8_t kept = header[6] & 0x0B;

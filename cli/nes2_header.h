@@ -11,3 +11,8 @@
 // 8 KiB on the boards the shipped scripts serve, 32 KiB on mapper 30.
 // The submapper is left 0 (default behaviour).
 void writeNes2Header(uint8_t header[16], int prgSize, int chrSize, int mapperNumber, int batteryRamSize);
+
+// Whether a NES 2.0 header states `bytes` of RAM exactly: 64 bytes shifted
+// by 1 to 15 (128 bytes to 2 MiB); any other size would be stated as the
+// next one up.
+bool nes2StatesRamSize(int bytes);

@@ -105,6 +105,16 @@ int createScratch(const std::string& target, mode_t mode, std::string* name) {
   return -1;
 }
 
+// Why a save cannot replace the followed `target` (0 when it can): a
+// folder, a device, a pipe or a socket, or a file this process may not
+// write.
+int targetProblem(const std::string& target, const struct stat& existing, bool exists) {
+  if (!exists) return 0;
+  if (S_ISDIR(existing.st_mode)) return EISDIR;
+  if (!S_ISREG(existing.st_mode)) return kNotARegularFile;
+  return access(target.c_str(), W_OK) != 0 ? errno : 0;
+}
+
 }  // namespace
 
 bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* systemError) {
@@ -119,9 +129,7 @@ bool saveAtomically(const QString& path, const uint8_t* bytes, int count, int* s
   struct stat existing;
   bool exists = false;
   const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
-  if (exists && S_ISDIR(existing.st_mode)) return failed(EISDIR);
-  if (exists && !S_ISREG(existing.st_mode)) return failed(kNotARegularFile);
-  if (exists && access(target.c_str(), W_OK) != 0) return failed(errno);
+  if (const int problem = targetProblem(target, existing, exists)) return failed(problem);
   // Until an existing target's permissions are copied, no one else may read
   // the new content. A filesystem that keeps no such permissions (FAT
   // through FUSE answers ENOSYS) leaves the new file as it was made: the
@@ -156,9 +164,7 @@ int saveTrial(const QString& path) {
   struct stat existing;
   bool exists = false;
   const std::string target = followLinks(QFile::encodeName(path).toStdString(), &existing, &exists);
-  if (exists && S_ISDIR(existing.st_mode)) return EISDIR;
-  if (exists && !S_ISREG(existing.st_mode)) return kNotARegularFile;
-  if (exists && access(target.c_str(), W_OK) != 0) return errno;
+  if (const int problem = targetProblem(target, existing, exists)) return problem;
   std::string made = target;
   const int fd = exists ? createScratch(target, 0600, &made)
                         : open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -34,19 +34,15 @@ bool inesHeaderHolds(int prgSize, int chrSize) {
 int inesPrgSize(const uint8_t header[16]) { return header[4] * 16384; }
 int inesChrSize(const uint8_t header[16]) { return header[5] * 8192; }
 
-namespace {
-
-bool hasSignature(const uint8_t header[16]) {
+bool inesHasSignature(const uint8_t header[16]) {
   return header[0] == 'N' && header[1] == 'E' && header[2] == 'S' && header[3] == 0x1A;
 }
 
-}  // namespace
-
-bool inesHasTrainer(const uint8_t header[16]) { return hasSignature(header) && (header[6] & 0x04) != 0; }
+bool inesHasTrainer(const uint8_t header[16]) { return inesHasSignature(header) && (header[6] & 0x04) != 0; }
 
 bool inesBeyondBytesFourAndFive(const uint8_t header[16]) {
   const bool nes2 = (header[7] & 0x0C) == 0x08;
-  return hasSignature(header) && nes2 && ((header[8] & 0x0F) != 0 || header[9] != 0);
+  return inesHasSignature(header) && nes2 && ((header[8] & 0x0F) != 0 || header[9] != 0);
 }
 
 void markInesBattery(uint8_t header[16]) { header[6] = static_cast<uint8_t>(header[6] | 0x02); }

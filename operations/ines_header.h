@@ -24,6 +24,9 @@ bool inesHeaderHolds(int prgSize, int chrSize);
 int inesPrgSize(const uint8_t header[16]);
 int inesChrSize(const uint8_t header[16]);
 
+// Whether the first four bytes are the iNES signature "NES" 0x1A.
+bool inesHasSignature(const uint8_t header[16]);
+
 // What of an iNES image's header a Flash ROM run cannot follow, for an image
 // that carries the "NES" 0x1A signature (without it nothing is read from
 // the header but the two counts): a 512-byte trainer before the PRG (byte 6

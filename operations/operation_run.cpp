@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -206,8 +205,7 @@ void FamicomThread::run() {
       // not cost the cartridge its erase. Without the iNES signature the
       // first 16 bytes are the game's own, not sizes: read as a header they
       // would write a shifted, cut image and read it back "equal".
-      static const uint8_t kInesSignature[4] = {'N', 'E', 'S', 0x1A};
-      if (!std::equal(kInesSignature, kInesSignature + 4, dataBuffer.begin())) {
+      if (!inesHasSignature(dataBuffer.data())) {
         return fail(tr("The file does not begin with an iNES header (\"NES\" and 1A), so the sizes of its PRG and "
                        "CHR are not known. The cartridge was not touched."));
       }

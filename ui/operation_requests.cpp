@@ -10,18 +10,12 @@
 
 #include "operations/atomic_save.h"
 #include "operations/famicom_thread.h"
+#include "operations/ines_header.h"
 #include "ui/console.h"
 #include "ui/device_calls.h"
 #include "ui/file_chooser.h"
 #include "ui/main_tab.h"
 #include "ui/settings.h"
-
-namespace {
-
-// The iNES signature "NES" 0x1A that opens a ROM image.
-constexpr uint8_t kInesSignature[4] = {0x4E, 0x45, 0x53, 0x1A};
-
-}  // namespace
 
 QString MainTab::scriptPath() const {
   return QCoreApplication::applicationDirPath() + tr("/mapper/") +
@@ -129,7 +123,7 @@ void MainTab::push_write_flash() {
   alignas(4096) uint8_t header[1024] = {};
   const QByteArray name = QFile::encodeName(file);
   const int count = deviceCalls.readAtOffset(name.constData(), header, sizeof header, 0);
-  if (count >= 8 && std::equal(kInesSignature, kInesSignature + 4, header))
+  if (count >= 8 && inesHasSignature(header))
     settings->selectMmcType((header[7] & 0xF0) | (header[6] >> 4));
 
   const QString path = scriptPath();
