@@ -61,9 +61,23 @@ function ppu_erase(d, chr_size, chr_size_again) {
                CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x10);
 }
 
+// The board addresses 32 KiB of PRG and 8 KiB of CHR; a larger image would
+// be erased onto the cartridge and then not fit.
+function flash_refuses(d, prg_size, chr_size) {
+  if (prg_size > 0x8000)
+    return "an NROM board holds at most 32 KiB of PRG, the file has " + prg_size / 1024 + " KiB";
+  if (chr_size > 0x2000)
+    return "an NROM board holds at most 8 KiB of CHR, the file has " + chr_size / 1024 + " KiB";
+  return null;
+}
+
+// The whole 32 KiB at $8000-$FFFF is written: a 16 KiB PRG goes in twice
+// (prg_flash starts over at the file's PRG), as it appears twice on an
+// NROM-128 board. On a 32 KiB chip the console then finds its vectors at
+// $FFFA; on a 16 KiB chip the second pass writes the same bytes again.
 function cpu_flash(d, prg_size, prg_size_again) {
   flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
-  for (local done = 0; done < prg_size; done += PIECE) {
+  for (local done = 0; done < 0x8000; done += PIECE) {
     prg_flash(d, 0x8000 + done, PIECE);
   }
 }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
+#include "device/bus_commands.h"
 #include "operations/famicom_thread.h"
 #include "operations/operation_pass.h"
 #include "operations/script_step.h"
@@ -17,6 +20,14 @@ bool runScript(FamicomThread* worker) {
 
 constexpr int kHeaderSize = 16;
 constexpr int kListedOffsets = 8;
+constexpr uint32_t kVectors = 0xFFFA;  // NMI, reset and IRQ vectors
+constexpr int kVectorCount = 6;
+
+QString hexBytes(const uint8_t* bytes) {
+  QStringList text;
+  for (int i = 0; i < kVectorCount; ++i) text << QString("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
+  return text.join(' ');
+}
 
 }  // namespace
 
@@ -51,6 +62,26 @@ bool checkFlashed(FamicomThread* worker, QString* failure) {
                                            "it does not hold the file.")
                    .arg(count)
                    .arg(listed.join(", "));
+    return false;
+  }
+  // What the console starts from: the vectors at $FFFA-$FFFF, which a board
+  // shows from the end of its chip. Where the chip is larger than the image
+  // they are not the file's even though every byte of the file read back.
+  uint8_t vectors[kVectorCount] = {};
+  const int got = busOps.cpuRead(kVectors, vectors, kVectorCount);
+  const uint8_t* fileVectors = file.data() + kHeaderSize + worker->prgSize - kVectorCount;
+  if (got < kVectorCount) {
+    *failure = QCoreApplication::translate("FamicomThread",
+                                           "The cartridge could not be read back, so what was written is not checked.");
+    return false;
+  }
+  if (!std::equal(vectors, vectors + kVectorCount, fileVectors)) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "The cartridge holds the file's bytes but will not start as the file does: CPU $FFFA-$FFFF, where "
+                   "the console finds its start address, read %1 where the file's PRG ends in %2. The flash chip is "
+                   "probably larger than the image; write an image of the chip's size.")
+                   .arg(hexBytes(vectors), hexBytes(fileVectors));
     return false;
   }
   emit worker->log(QCoreApplication::translate("FamicomThread", "The cartridge reads back equal to the file."));

@@ -144,7 +144,12 @@ SQInteger readNative(HSQUIRRELVM v, ReadOperation read, Counter counter, SQInteg
 }
 
 // prg_flash and chr_flash: the bus takes bytes from the region; the counter
-// advances by the length asked for.
+// advances by the length asked for. Past the region's end the file's chip
+// starts over, as a smaller ROM repeats in a larger address space: a script
+// fills a chip larger than the file's (a 16 KiB PRG on a 32 KiB NROM chip)
+// by writing on. The chip's size is the request's, so a file that holds
+// less than its header counts is still refused at its end; a transfer does
+// not wrap within itself.
 SQInteger flashNative(HSQUIRRELVM v, FlashOperation flash, Counter counter) {
   SQInteger address = 0;
   SQInteger length = 0;
@@ -153,11 +158,13 @@ SQInteger flashNative(HSQUIRRELVM v, FlashOperation flash, Counter counter) {
   address &= 0xFFFF;
   length &= 0xFFFF;
   int& done = counterOf(worker, counter);
-  const long long position = placeInRegion(v, regionOf(worker, counter), done, length);
+  const int total = totalOf(worker, counter);
+  const int from = total > 0 && done >= total ? done % total : done;
+  const long long position = placeInRegion(v, regionOf(worker, counter), from, length);
   if (position < 0) return -1;
   flash(static_cast<uint32_t>(address), worker->dataBuffer.data() + position, static_cast<int>(length));
   done += static_cast<int>(length);
-  reportProgress(worker, done, totalOf(worker, counter), totalOf(worker, counter));
+  reportProgress(worker, std::min(done, total), total, total);
   return 0;
 }
 

@@ -103,6 +103,41 @@ bool awaitErase(FamicomThread* worker, EraseProbe probe) {
   }
 }
 
+// A flash script may tell before anything is erased that its board cannot
+// hold the image: flash_refuses(d, prg_size, chr_size) returns null when the
+// image fits, else a text saying why. Without that entry point every image
+// goes ahead.
+bool imageRefused(HSQUIRRELVM v, FamicomThread* worker) {
+  static const char kName[] = "flash_refuses";
+  if (!hasEntryPoint(v, kName)) return false;
+  const QString script = QFileInfo(worker->scriptPath).fileName();
+  const SQInteger top = sq_gettop(v);
+  sq_pushroottable(v);
+  sq_pushstring(v, kName, -1);
+  sq_get(v, -2);
+  sq_pushroottable(v);
+  sq_pushuserpointer(v, worker);
+  sq_pushinteger(v, worker->prgSize);
+  sq_pushinteger(v, worker->chrSize);
+  QString reason;
+  bool refused = true;
+  if (SQ_FAILED(sq_call(v, 4, SQTrue, SQTrue))) {
+    reason = QObject::tr("The mapper script %1 failed while it checked whether its board holds this image. The "
+                         "cartridge was not touched.")
+                 .arg(script);
+  } else if (sq_gettype(v, -1) == OT_NULL) {
+    refused = false;
+  } else {
+    const SQChar* text = nullptr;
+    if (sq_gettype(v, -1) != OT_STRING || SQ_FAILED(sq_getstring(v, -1, &text))) text = "(no reason given)";
+    reason = QObject::tr("The mapper script %1 refuses this image: %2. The cartridge was not touched.")
+                 .arg(script, QString::fromUtf8(text));
+  }
+  sq_settop(v, top);
+  if (refused) emit worker->log(reason);
+  return refused;
+}
+
 template <size_t N>
 bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
   // A flash whose script cannot write one of the image's chips would erase
@@ -119,6 +154,7 @@ bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
                          .arg(QFileInfo(worker->scriptPath).fileName(), QLatin1String(step.entryPoint)));
     return false;
   }
+  if (flashes && imageRefused(v, worker)) return false;
   SQInteger result = -1;
   for (const Step& step : steps) {
     if (step.needsChr && worker->chrSize == 0) continue;

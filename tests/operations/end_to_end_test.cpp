@@ -204,10 +204,17 @@ void EndToEndTest::flashThenDumpGivesTheImageBack_data() {
   QTest::addColumn<int>("prg");
   QTest::addColumn<int>("chr");
   QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("chip");  // the cartridge's PRG chip
   // One busy poll per erase, so the host's wait loop runs at least once.
-  QTest::newRow("0 flash board 32K/8K") << 0 << 0x8000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"};
-  QTest::newRow("0 flash board 16K/8K") << 0 << 0x4000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"};
-  QTest::newRow("30 UNROM-512 256K") << 30 << 0x40000 << 0 << QStringList{"--erase-polls", "1"};
+  QTest::newRow("0 flash board 32K/8K") << 0 << 0x8000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"}
+                                        << 0x8000;
+  QTest::newRow("0 flash board 16K/8K") << 0 << 0x4000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"}
+                                        << 0x4000;
+  // A 16 KiB PRG fills a 32 KiB chip twice over, as NROM-128 shows it; the
+  // console finds its vectors at $FFFA.
+  QTest::newRow("0 flash board, 16K file on a 32K chip")
+      << 0 << 0x4000 << 0x2000 << QStringList{"--flash", "--erase-polls", "1"} << 0x8000;
+  QTest::newRow("30 UNROM-512 256K") << 30 << 0x40000 << 0 << QStringList{"--erase-polls", "1"} << 0x40000;
 }
 
 void EndToEndTest::flashThenDumpGivesTheImageBack() {
@@ -215,7 +222,8 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   QFETCH(int, prg);
   QFETCH(int, chr);
   QFETCH(QStringList, options);
-  const QByteArray before = syntheticImage(mapper, prg, chr, false, false, 1);
+  QFETCH(int, chip);
+  const QByteArray before = syntheticImage(mapper, chip, chr, false, false, 1);
   const QByteArray wanted = syntheticImage(mapper, prg, chr, false, false, 2);
   VirtualReader reader;
   QString error;
@@ -242,11 +250,17 @@ void EndToEndTest::flashThenDumpGivesTheImageBack() {
   QCOMPARE(worker.chrSize, chr);
   QVERIFY(events.contains(QString("progress:%1/%1").arg(prg)));
 
-  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0, 1);
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), chip, chr, 0, 1);
   events = recorder.run();
   QVERIFY2(lastTwo(events) == "progress:1/1 error:1", qPrintable(events.join(" | ")));
   const QByteArray dump = readAll(inReader(reader, "dump.nes"));
-  QVERIFY2(dump == wanted, qPrintable(firstDifference(dump, wanted)));
+  if (chip == prg) {
+    QVERIFY2(dump == wanted, qPrintable(firstDifference(dump, wanted)));
+  } else {
+    const QByteArray filePrg = wanted.mid(16, prg);
+    const QByteArray held = filePrg.repeated(chip / prg) + wanted.mid(16 + prg);
+    QVERIFY2(dump.mid(16) == held, qPrintable(firstDifference(dump.mid(16), held)));
+  }
 }
 
 void EndToEndTest::cancelDuringAnEraseWait() {

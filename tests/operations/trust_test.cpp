@@ -69,6 +69,7 @@ class TrustTest : public QObject {
   void inputThatIsNoFileIsRefused_data();
   void inputThatIsNoFileIsRefused();
   void flashThatDoesNotTakeFails();
+  void flashOfAnImageSmallerThanTheChipIsNoSuccess();
 };
 
 void TrustTest::initTestCase() {
@@ -394,6 +395,22 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
       << syntheticImage(1, 0x8000, 0x2000, false, false, 3) << noEntry("1.nut", "cpu_flash") << 1;
   QTest::newRow("mapper 30 with CHR ROM: no CHR flash")
       << syntheticImage(30, 0x8000, 0x2000, false, false, 3) << noEntry("30.nut", "ppu_flash") << 30;
+  // Larger than the board can address: the scripts say so before the erase.
+  QTest::newRow("64 KiB PRG for an NROM board")
+      << syntheticImage(0, 0x10000, 0x2000, false, false, 3)
+      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 32 KiB of PRG, the file "
+                 "has 64 KiB. The cartridge was not touched.")
+      << 0;
+  QTest::newRow("16 KiB CHR for an NROM board")
+      << syntheticImage(0, 0x8000, 0x4000, false, false, 3)
+      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 8 KiB of CHR, the file "
+                 "has 16 KiB. The cartridge was not touched.")
+      << 0;
+  QTest::newRow("1 MiB for an UNROM-512 board")
+      << syntheticImage(30, 0x100000, 0, false, false, 3)
+      << QString("The mapper script 30.nut refuses this image: an UNROM-512 board holds at most 512 KiB of PRG, the "
+                 "file has 1024 KiB. The cartridge was not touched.")
+      << 30;
   QTest::newRow("file too small to be an image")
       << whole.left(8000)
       << QString(
@@ -599,6 +616,32 @@ void TrustTest::flashThatDoesNotTakeFails() {
                                 "not hold the file.")
                             .arg(count)
                             .arg(offsets.join(", ")),
+                        "progress:1/1", "error:0"}));
+}
+
+void TrustTest::flashOfAnImageSmallerThanTheChipIsNoSuccess() {
+  // A 256 KiB image on a 512 KiB UNROM-512 chip: every byte of the file
+  // reads back, but the fixed bank at $C000 is the chip's last, still blank,
+  // so the console would find no start address.
+  const QByteArray wanted = syntheticImage(30, 0x40000, 0, false, false, 12);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(30, 0x80000, 0, false, false, 11), {"--erase-polls", "0"}, QByteArray(),
+                      &error),
+           qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), wanted));
+  FamicomThread worker;
+  request(worker, FlashRom, 30, inReader(reader, "new.nes"), 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QStringList fileEnd;
+  for (int i = 6; i > 0; --i)
+    fileEnd << QString("%1").arg(uint8_t(wanted[16 + 0x40000 - i]), 2, 16, QChar('0')).toUpper();
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:The cartridge holds the file's bytes but will not start as the file does: CPU "
+                        "$FFFA-$FFFF, where the console finds its start address, read FF FF FF FF FF FF where the "
+                        "file's PRG ends in " + fileEnd.join(' ') + ". The flash chip is probably larger than the "
+                        "image; write an image of the chip's size.",
                         "progress:1/1", "error:0"}));
 }
 

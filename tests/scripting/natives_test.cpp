@@ -233,6 +233,11 @@ void NativesTest::transfersPastTheirRegionAreRefused_data() {
   QTest::newRow("prg_flash past the file's end") << int(FlashRom) << 0x8000 << 0 << 16 + 0x4000
                                                  << "prg_flash(d, 0x8000, 0x4000)" << "prg_flash(d, 0xC000, 0x10)"
                                                  << "PRG";
+  // Writing on past the chip starts over at its beginning, but one transfer
+  // never wraps within itself.
+  QTest::newRow("prg_flash across the chip's end") << int(FlashRom) << 0x4000 << 0 << 16 + 0x4000
+                                                   << "prg_flash(d, 0x8000, 0x3000)" << "prg_flash(d, 0xB000, 0x2000)"
+                                                   << "PRG";
   QTest::newRow("chr_flash beyond a file without CHR") << int(FlashRom) << 0x4000 << 0x2000 << 16 + 0x4000
                                                        << "prg_flash(d, 0x8000, 0x4000)" << "chr_flash(d, 0, 1)"
                                                        << "CHR";
@@ -294,6 +299,21 @@ void NativesTest::writeNativesAdvanceByTheLengthAskedFor() {
     // Each call takes the next bytes of its region.
     QCOMPARE(h.bus.blocks[1].data.front(), uint8_t((16 + 0x100) * 3 + 1));
     QCOMPARE(h.bus.blocks[2].data.front(), uint8_t((16 + kPrg) * 3 + 1));
+  }
+  {
+    // A chip larger than the file's: writing on past the file's PRG takes
+    // it again from its start, and the progress stays at the whole.
+    ScriptHarness h(FlashRom, 0x4000, 0, 16 + 0x4000);
+    for (int i = 0; i < 16 + 0x4000; ++i) h.worker.dataBuffer[i] = uint8_t(i * 7 + 3);
+    QCOMPARE(h.call("prg_flash(d, 0x8000, 0x4000); prg_flash(d, 0xC000, 0x2000); prg_flash(d, 0xE000, 0x2000);"),
+             SQInteger(0));
+    QCOMPARE(h.worker.cpuDone, 0x8000);
+    QCOMPARE(h.bus.blocks.size(), size_t(3));
+    const std::vector<uint8_t> prg(h.worker.dataBuffer.begin() + 16, h.worker.dataBuffer.end());
+    QVERIFY(h.bus.blocks[0].data == prg);
+    QVERIFY(h.bus.blocks[1].data == std::vector<uint8_t>(prg.begin(), prg.begin() + 0x2000));
+    QVERIFY(h.bus.blocks[2].data == std::vector<uint8_t>(prg.begin() + 0x2000, prg.end()));
+    QCOMPARE(h.progress, (QList<QPair<int, int>>{{0x4000, 0x4000}, {0x4000, 0x4000}, {0x4000, 0x4000}}));
   }
   {
     ScriptHarness h(WriteRam, kPrg, 0, 0x2000);

@@ -77,6 +77,8 @@ class OperationScriptTest : public QObject {
   void lastDataEntryPointDecides_data();
   void lastDataEntryPointDecides();
   void unknownOperation();
+  void scriptMayRefuseAnImageBeforeAnyErase_data();
+  void scriptMayRefuseAnImageBeforeAnyErase();
 };
 
 void OperationScriptTest::entryPointsAndLines_data() {
@@ -227,6 +229,45 @@ void OperationScriptTest::unknownOperation() {
   const Run run = runner.run(4, 0x8000, 0);
   QVERIFY(!run.result);
   QCOMPARE(run.logs, QStringList{"Unknow operate!"});
+}
+
+// flash_refuses(d, prg_size, chr_size) is asked before the first erase; only
+// null lets the flash go on. Other operations never ask it.
+void OperationScriptTest::scriptMayRefuseAnImageBeforeAnyErase_data() {
+  QTest::addColumn<QString>("check");
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<QString>("refusal");  // empty: the steps run
+
+  const QString sizes = "function flash_refuses(d, prg, chr) { print(\"@sizes \" + prg + \" \" + chr); %1 }";
+  QTest::newRow("fits") << sizes.arg("return null;") << int(FlashRom) << QString();
+  QTest::newRow("a reason") << sizes.arg("return \"the board holds 32 KiB\";") << int(FlashRom)
+                            << "The mapper script script.nut refuses this image: the board holds 32 KiB. The "
+                               "cartridge was not touched.";
+  QTest::newRow("no text") << sizes.arg("return false;") << int(FlashRom)
+                           << "The mapper script script.nut refuses this image: (no reason given). The cartridge "
+                              "was not touched.";
+  QTest::newRow("an error") << sizes.arg("throw \"oops\";") << int(FlashRom)
+                            << "The mapper script script.nut failed while it checked whether its board holds this "
+                               "image. The cartridge was not touched.";
+  QTest::newRow("not asked in a dump") << sizes.arg("return \"no\";") << int(DumpRom) << QString();
+}
+
+void OperationScriptTest::scriptMayRefuseAnImageBeforeAnyErase() {
+  QFETCH(QString, check);
+  QFETCH(int, operation);
+  QFETCH(QString, refusal);
+  Runner runner(QString(kReportingScript) + check);
+  const Run run = runner.run(operation, 0x8000, 0x2000);
+  QCOMPARE(run.result, refusal.isEmpty());
+  const bool asked = operation == FlashRom;
+  QCOMPARE(run.logs.contains("@sizes 32768 8192"), asked);
+  if (!refusal.isEmpty()) {
+    QCOMPARE(run.logs.last(), refusal);
+    QVERIFY(!run.logs.join('|').contains("Start erase"));
+    QCOMPARE(runner.bus.cpuProbeReads, 0);
+  } else {
+    QCOMPARE(run.logs.last(), asked ? QString("Flash CHR finish.") : QString("Dump CHR finish."));
+  }
 }
 
 QTEST_GUILESS_MAIN(OperationScriptTest)

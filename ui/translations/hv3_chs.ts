@@ -104,10 +104,6 @@
         <translation>开始擦除 PRG...</translation>
     </message>
     <message>
-        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
-        <translation>映射器脚本 %1 中没有 %2，无法用它烧录此卡带。卡带未被改动。</translation>
-    </message>
-    <message>
         <source>Erase PRG finish.</source>
         <translation>PRG 擦除完成。</translation>
     </message>
@@ -357,6 +353,10 @@
         <source>The cartridge reads back equal to the file.</source>
         <translation>回读的卡带与文件一致。</translation>
     </message>
+    <message>
+        <source>The cartridge holds the file's bytes but will not start as the file does: CPU $FFFA-$FFFF, where the console finds its start address, read %1 where the file's PRG ends in %2. The flash chip is probably larger than the image; write an image of the chip's size.</source>
+        <translation>卡带已写入文件的全部字节，但无法像文件那样启动：主机读取起始地址的 CPU $FFFA-$FFFF 读出 %1，而文件的 PRG 结尾为 %2。闪存芯片可能比映像大；请写入与芯片大小相同的映像。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -588,6 +588,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
+        <translation>映射器脚本 %1 中没有 %2，无法用它烧录此卡带。卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 failed while it checked whether its board holds this image. The cartridge was not touched.</source>
+        <translation>映射器脚本 %1 在检查其电路板能否容纳此映像时出错。卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 refuses this image: %2. The cartridge was not touched.</source>
+        <translation>映射器脚本 %1 拒绝此映像：%2。卡带未被改动。</translation>
+    </message>
     <message>
         <source>Start dump PRG...</source>
         <translation>开始读取 PRG...</translation>

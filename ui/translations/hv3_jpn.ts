@@ -104,10 +104,6 @@
         <translation>PRG の消去を開始します...</translation>
     </message>
     <message>
-        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
-        <translation>マッパースクリプト %1 には %2 がないため、このカートリッジには書き込めません。カートリッジには触れていません。</translation>
-    </message>
-    <message>
         <source>Erase PRG finish.</source>
         <translation>PRG の消去が完了しました。</translation>
     </message>
@@ -357,6 +353,10 @@
         <source>The cartridge reads back equal to the file.</source>
         <translation>読み戻したカートリッジはファイルと一致しました。</translation>
     </message>
+    <message>
+        <source>The cartridge holds the file's bytes but will not start as the file does: CPU $FFFA-$FFFF, where the console finds its start address, read %1 where the file's PRG ends in %2. The flash chip is probably larger than the image; write an image of the chip's size.</source>
+        <translation>カートリッジはファイルのバイトを保持していますが、ファイルどおりには起動しません: 本体が開始アドレスを読む CPU $FFFA-$FFFF は %1 で、ファイルの PRG の末尾は %2 です。フラッシュチップがイメージより大きいと思われます。チップと同じサイズのイメージを書き込んでください。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -588,6 +588,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
+        <translation>マッパースクリプト %1 には %2 がないため、このカートリッジには書き込めません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 failed while it checked whether its board holds this image. The cartridge was not touched.</source>
+        <translation>マッパースクリプト %1 は、このイメージがボードに収まるかの確認中にエラーになりました。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 refuses this image: %2. The cartridge was not touched.</source>
+        <translation>マッパースクリプト %1 はこのイメージを受け付けません: %2。カートリッジには触れていません。</translation>
+    </message>
     <message>
         <source>Start dump PRG...</source>
         <translation>PRG の読み出しを開始します...</translation>
