@@ -89,6 +89,25 @@ bool looksLikeEmptyBus(const std::vector<uint8_t>& bytes, const std::vector<uint
   return true;
 }
 
+QString emptyBusStretches(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& addresses) {
+  constexpr size_t kPiece = 1024;
+  if (bytes.size() <= kPiece || addresses.size() < bytes.size()) return QString();
+  QStringList stretches;
+  size_t start = 0;
+  bool open = false;
+  for (size_t piece = 0; piece <= bytes.size(); piece += kPiece) {
+    bool empty = piece + kPiece <= bytes.size();
+    for (size_t i = piece; empty && i < piece + kPiece; ++i)
+      empty = bytes[i] == static_cast<uint8_t>(addresses[i] >> 8);
+    if (empty && !open) start = piece;
+    if (!empty && open)
+      stretches << QString("0x%1-0x%2").arg(start, 4, 16, QChar('0')).arg(piece - 1, 4, 16, QChar('0')).toUpper()
+                        .replace("0X", "0x");
+    open = empty;
+  }
+  return stretches.join(", ");
+}
+
 std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit, int* count) {
   std::vector<int> offsets;
   *count = 0;
@@ -153,6 +172,19 @@ bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* f
                    "The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing "
                    "was saved.")
                    .arg(addressRange(first.addresses));
+    return false;
+  }
+  // Part of the read answered by nobody: a RAM size larger than the board's
+  // (16 KiB asked of an 8 KiB MMC5 board). A kilobyte of bytes that each
+  // equal their address's high byte is no save's content.
+  const QString stretches = emptyBusStretches(first.bytes, first.addresses);
+  if (!stretches.isEmpty()) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is "
+                   "probably larger than the cartridge's RAM. Nothing was saved.")
+                   .arg(stretches)
+                   .arg(first.bytes.size() / 1024);
     return false;
   }
   emit worker->log(QCoreApplication::translate("FamicomThread", "Both reads of the RAM agree."));

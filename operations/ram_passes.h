@@ -27,5 +27,9 @@ bool writeRamProtected(FamicomThread* worker, QString* failure);
 // Whether a RAM image is what a cartridge without RAM at those addresses
 // answers: every byte 0xFF, or every byte the high byte of its address.
 bool looksLikeEmptyBus(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& addresses);
+// The stretches of a RAM image, in whole kilobytes, where every byte is the
+// high byte of its address (what an empty bus shows), as "0x2000-0x3FFF"
+// joined by ", "; empty when there are none or the image is 1 KiB or less.
+QString emptyBusStretches(const std::vector<uint8_t>& bytes, const std::vector<uint16_t>& addresses);
 // Offsets where two images differ (up to `limit` of them) and their count.
 std::vector<int> differingOffsets(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int limit, int* count);

@@ -52,6 +52,7 @@ class TrustTest : public QObject {
   void dumpIsCheckedAgainstTheList_data();
   void dumpIsCheckedAgainstTheList();
   void oversizedDumpSaysSo();
+  void readRamOfAnEmptyBusSavesNothing_data();
   void readRamOfAnEmptyBusSavesNothing();
   void readRamThatReadsDifferentlySavesNothing();
   void writeRamThatReadsDifferentlyWritesNothing();
@@ -182,20 +183,38 @@ void TrustTest::oversizedDumpSaysSo() {
                         "The CHR's second half repeats its first: the chosen CHR size may be too large."}));
 }
 
-void TrustTest::readRamOfAnEmptyBusSavesNothing() {
+void TrustTest::readRamOfAnEmptyBusSavesNothing_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<bool>("battery");
+  QTest::addColumn<int>("ramSize");
+  QTest::addColumn<QString>("line");
   // No battery RAM on the board: $6000-$7FFF is an empty bus.
+  QTest::newRow("no RAM") << 0 << false << 0x2000
+                          << "The cartridge answered with no RAM at $6000-$7FFF: every byte read is what an empty "
+                             "bus shows. Nothing was saved.";
+  // 16 KiB asked of an MMC5 board with one 8 KiB chip: the script reads
+  // banks 0 and 4, and nothing answers in bank 4.
+  QTest::newRow("RAM size larger than the board's")
+      << 5 << true << 0x4000
+      << "Part of the RAM read is what an empty bus shows (bytes 0x2000-0x3FFF of 16 KiB): the RAM size chosen is "
+         "probably larger than the cartridge's RAM. Nothing was saved.";
+}
+
+void TrustTest::readRamOfAnEmptyBusSavesNothing() {
+  QFETCH(int, mapper);
+  QFETCH(bool, battery);
+  QFETCH(int, ramSize);
+  QFETCH(QString, line);
   VirtualReader reader;
   QString error;
-  QVERIFY2(mountImage(reader, syntheticImage(0, 0x8000, 0x2000, false, false, 3), {}, QByteArray(), &error),
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, 0x8000, 0x2000, false, battery, 3), {},
+                      battery ? syntheticSave(0x2000, 5) : QByteArray(), &error),
            qPrintable(error));
   FamicomThread worker;
-  request(worker, ReadRam, 0, inReader(reader, "ram.sav"), 0x8000, 0x2000, 0x2000, 0);
+  request(worker, ReadRam, mapper, inReader(reader, "ram.sav"), 0x8000, 0x2000, ramSize, 0);
   RunRecorder recorder(worker);
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
-  QCOMPARE(events.mid(events.size() - 3),
-           (QStringList{"log:The cartridge answered with no RAM at $6000-$7FFF: every byte read is what an empty bus "
-                        "shows. Nothing was saved.",
-                        "progress:1/1", "error:0"}));
+  QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
 }
 

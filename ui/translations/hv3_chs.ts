@@ -290,6 +290,10 @@
         <translation>两次读取的 RAM 一致。</translation>
     </message>
     <message>
+        <source>Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM. Nothing was saved.</source>
+        <translation>读取的 RAM 有一部分是空总线的值（%2 KiB 中的字节 %1）：所选的 RAM 大小可能大于卡带的 RAM。未保存任何内容。</translation>
+    </message>
+    <message>
         <source>Reading the cartridge's current save before writing...</source>
         <translation>写入前先读取卡带当前的存档...</translation>
     </message>
