@@ -217,6 +217,19 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
     return false;
   }
   const RamImage& current = reads.first;
+  // A RAM size larger than the board's, or a board without RAM: what the
+  // write puts there is lost, and the rest would be written for nothing.
+  // (A save of all FF, a blank one, is written to as any other.)
+  const QString stretches = emptyBusStretches(current.bytes, current.addresses);
+  if (!stretches.isEmpty()) {
+    *failure = QCoreApplication::translate(
+                   "FamicomThread",
+                   "Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM "
+                   "size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.")
+                   .arg(stretches)
+                   .arg(current.bytes.size() / 1024);
+    return false;
+  }
   const QString keptPath = keptSavePath(worker->filePath);
   int saveError = 0;
   if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()), &saveError)) {

@@ -56,6 +56,8 @@ class TrustTest : public QObject {
   void readRamOfAnEmptyBusSavesNothing();
   void readRamThatReadsDifferentlySavesNothing();
   void writeRamThatReadsDifferentlyWritesNothing();
+  void writeRamBeyondTheBoardsRamWritesNothing_data();
+  void writeRamBeyondTheBoardsRamWritesNothing();
   void writeRamKeepsAndChecksTheSave_data();
   void writeRamKeepsAndChecksTheSave();
   void bootLoaderRefusesBeforeAnyCartridgeCommand_data();
@@ -259,6 +261,43 @@ void TrustTest::writeRamThatReadsDifferentlyWritesNothing() {
   QCOMPARE(QDir(inReader(reader, "")).entryList({"game-cartridge-*"}), QStringList());
   reader.unmount();
   QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
+}
+
+void TrustTest::writeRamBeyondTheBoardsRamWritesNothing_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<bool>("battery");
+  QTest::addColumn<int>("ramSize");
+  QTest::addColumn<QString>("bytes");
+  QTest::newRow("no RAM") << 0 << false << 0x2000 << "0x0000-0x1FFF of 8";
+  QTest::newRow("RAM size larger than the board's") << 5 << true << 0x4000 << "0x2000-0x3FFF of 16";
+}
+
+void TrustTest::writeRamBeyondTheBoardsRamWritesNothing() {
+  QFETCH(int, mapper);
+  QFETCH(bool, battery);
+  QFETCH(int, ramSize);
+  QFETCH(QString, bytes);
+  const QByteArray old = syntheticSave(0x2000, 1);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, 0x8000, 0x2000, false, battery, 4), {},
+                      battery ? old : QByteArray(), &error),
+           qPrintable(error));
+  QDir(inReader(reader, "")).mkdir("saves");
+  QVERIFY(writeAll(inReader(reader, "saves/game.sav"), syntheticSave(ramSize, 2)));
+  FamicomThread worker;
+  request(worker, WriteRam, mapper, inReader(reader, "saves/game.sav"), 0x8000, 0x2000, ramSize, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(events.mid(events.size() - 3),
+           (QStringList{"log:Part of the cartridge's current save is what an empty bus shows (bytes " + bytes +
+                            " KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. "
+                            "Nothing was written.",
+                        "progress:1/1", "error:0"}));
+  QVERIFY(!RunRecorder::logLines(events).contains("Start write SRAM..."));
+  QCOMPARE(QDir(inReader(reader, "saves")).entryList(QDir::Files), QStringList{"game.sav"});
+  reader.unmount();
+  if (battery) QCOMPARE(readAll(inReader(reader, "cart.sav")), old);
 }
 
 void TrustTest::writeRamKeepsAndChecksTheSave_data() {

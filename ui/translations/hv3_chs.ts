@@ -290,6 +290,10 @@
         <translation>两次读取的 RAM 一致。</translation>
     </message>
     <message>
+        <source>Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.</source>
+        <translation>卡带当前存档的一部分是空总线的值（%2 KiB 中的字节 %1）：所选的 RAM 大小可能大于卡带的 RAM，或卡带没有 RAM。未写入任何内容。</translation>
+    </message>
+    <message>
         <source>Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM. Nothing was saved.</source>
         <translation>读取的 RAM 有一部分是空总线的值（%2 KiB 中的字节 %1）：所选的 RAM 大小可能大于卡带的 RAM。未保存任何内容。</translation>
     </message>

@@ -290,6 +290,10 @@
         <translation>2回の RAM 読み込みが一致しました。</translation>
     </message>
     <message>
+        <source>Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.</source>
+        <translation>カートリッジの現在のセーブの一部は空のバスが示す値です（%2 KiB 中のバイト %1）。選んだ RAM サイズがカートリッジの RAM より大きいか、RAM がないと思われます。何も書き込んでいません。</translation>
+    </message>
+    <message>
         <source>Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM. Nothing was saved.</source>
         <translation>読み出した RAM の一部は空のバスが示す値です（%2 KiB 中のバイト %1）。選んだ RAM サイズがカートリッジの RAM より大きいと思われます。何も保存していません。</translation>
     </message>
