@@ -18,8 +18,8 @@ constexpr int kBarLineRest = 36;
 // Plain progress lines: one at every tenth.
 constexpr int kPlainSteps = 10;
 
-// The window shows a leading "\r\n" as an empty line; a terminal gets just
-// the line feed.
+// The window shows a leading "\r\n" as an empty line; a terminal and a
+// JSON reader get just the line feed.
 QString terminalLine(QString line) { return line.remove(QLatin1Char('\r')); }
 
 QString rateText(double bytesPerSecond) {
@@ -68,7 +68,7 @@ void RunReport::log(const QString& line) {
     return;
   }
   if (json()) {
-    writeJson({{"type", "log"}, {"text", line}});
+    writeJson({{"type", "log"}, {"text", terminalLine(line)}});
     return;
   }
   clearBar();

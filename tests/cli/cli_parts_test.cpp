@@ -405,13 +405,16 @@ TEST(RunReport, JsonIsOneObjectPerLine) {
     report.progress(4096, 8192);
     report.progress(8192, 8192);
     report.progress(1, 1);
+    // The window's line breaks: a line feed stays in the text, a carriage
+    // return does not.
+    report.log("\r\n--Cartridge information--");
     report.result(true, 0, ">Success!", {{"file", "x.nes"}});
   });
   EXPECT_TRUE(got.err.empty());
   const QList<QByteArray> lines = QByteArray::fromStdString(got.out).trimmed().split('\n');
-  ASSERT_EQ(lines.size(), 4) << got.out;
-  const QString types[] = {"log", "progress", "progress", "result"};
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(lines.size(), 5) << got.out;
+  const QString types[] = {"log", "progress", "progress", "log", "result"};
+  for (int i = 0; i < 5; ++i) {
     QJsonParseError error{};
     const QJsonObject object = QJsonDocument::fromJson(lines[i], &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
@@ -420,7 +423,8 @@ TEST(RunReport, JsonIsOneObjectPerLine) {
   EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value("text").toString(), "Start dump PRG...");
   EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object().value("fraction").toDouble(), 0.5);
   EXPECT_EQ(QJsonDocument::fromJson(lines[2]).object().value("fraction").toDouble(), 1.0);
-  const QJsonObject result = QJsonDocument::fromJson(lines[3]).object();
+  EXPECT_EQ(QJsonDocument::fromJson(lines[3]).object().value("text").toString(), "\n--Cartridge information--");
+  const QJsonObject result = QJsonDocument::fromJson(lines[4]).object();
   EXPECT_TRUE(result.value("ok").toBool());
   EXPECT_EQ(result.value("exitCode").toInt(), 0);
   EXPECT_EQ(result.value("file").toString(), "x.nes");
