@@ -23,6 +23,17 @@ const CHR_UNLOCK_2 = 0x0AAA;
 // progress bar more steps.
 const PIECE = 0x2000;
 
+// The board addresses 32 KiB of PRG and 8 KiB of CHR: a larger dump would
+// read what is not the cartridge's, a larger image would be erased onto the
+// cartridge and then not fit.
+function image_refuses(d, prg_size, chr_size) {
+  if (prg_size > 0x8000)
+    return "an NROM board holds at most 32 KiB of PRG, not " + prg_size / 1024 + " KiB";
+  if (chr_size > 0x2000)
+    return "an NROM board holds at most 8 KiB of CHR, not " + chr_size / 1024 + " KiB";
+  return null;
+}
+
 // Dump ----------------------------------------------------------------------
 
 function cpu_dump(d, prg_size, prg_size_again) {
@@ -59,16 +70,6 @@ function cpu_erase(d, prg_size, prg_size_again) {
 function ppu_erase(d, chr_size, chr_size_again) {
   ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x80,
                CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x10);
-}
-
-// The board addresses 32 KiB of PRG and 8 KiB of CHR; a larger image would
-// be erased onto the cartridge and then not fit.
-function flash_refuses(d, prg_size, chr_size) {
-  if (prg_size > 0x8000)
-    return "an NROM board holds at most 32 KiB of PRG, the file has " + prg_size / 1024 + " KiB";
-  if (chr_size > 0x2000)
-    return "an NROM board holds at most 8 KiB of CHR, the file has " + chr_size / 1024 + " KiB";
-  return null;
 }
 
 // The whole 32 KiB at $8000-$FFFF is written: a 16 KiB PRG goes in twice

@@ -53,10 +53,10 @@ function cpu_erase(d, prg_size, prg_size_again) {
   command(d, 0x10);
 }
 
-// The latch selects 32 banks of 16 KiB; there is no CHR ROM to write.
-function flash_refuses(d, prg_size, chr_size) {
+// The latch selects 32 banks of 16 KiB; there is no CHR ROM.
+function image_refuses(d, prg_size, chr_size) {
   if (prg_size > 32 * PRG_BANK)
-    return "an UNROM-512 board holds at most 512 KiB of PRG, the file has " + prg_size / 1024 + " KiB";
+    return "an UNROM-512 board holds at most 512 KiB of PRG, not " + prg_size / 1024 + " KiB";
   return null;
 }
 

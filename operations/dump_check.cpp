@@ -121,11 +121,20 @@ DumpVerdict checkDump(FamicomThread* worker) {
 void headerFacts(FamicomThread* worker, const DumpVerdict& verdict, int* mirroring, bool* battery) {
   *mirroring = worker->mirroring;
   *battery = false;
-  if (verdict.match != DumpMatch::Verified || worker->mirroring != 0) return;
-  *mirroring = verdict.entry->mirroring;
+  if (verdict.match != DumpMatch::Verified) return;
+  // A battery is the cartridge's, whoever chose the mirroring.
   *battery = verdict.entry->battery;
+  const QString batteryText = *battery ? QCoreApplication::translate("FamicomThread", "yes")
+                                       : QCoreApplication::translate("FamicomThread", "no");
+  if (worker->mirroring != 0) {
+    emit worker->log(QCoreApplication::translate("FamicomThread",
+                                                 "The saved header takes the list's battery (%1) and keeps the "
+                                                 "mirroring chosen (%2).")
+                         .arg(batteryText, mirroringName(*mirroring)));
+    return;
+  }
+  *mirroring = verdict.entry->mirroring;
   emit worker->log(
       QCoreApplication::translate("FamicomThread", "The saved header takes the list's mirroring (%1) and battery (%2).")
-          .arg(mirroringName(*mirroring), *battery ? QCoreApplication::translate("FamicomThread", "yes")
-                                                   : QCoreApplication::translate("FamicomThread", "no")));
+          .arg(mirroringName(*mirroring), batteryText));
 }

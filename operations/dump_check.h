@@ -17,7 +17,8 @@ DumpVerdict checkDump(FamicomThread* worker);
 // already saved.
 QStringList dumpCheckLines(const DumpVerdict& verdict, size_t chrSize);
 
-// The nametable arrangement and battery flag for the saved header: the
-// list's facts when the dump is verified and the request left mirroring to
-// the mapper (and logs that it took them), the request's otherwise.
+// The nametable arrangement and battery flag for the saved header: for a
+// verified dump the list's battery, and its mirroring where the request
+// left mirroring to the mapper (logging what it took); otherwise the
+// request's mirroring and no battery.
 void headerFacts(FamicomThread* worker, const DumpVerdict& verdict, int* mirroring, bool* battery);

@@ -103,14 +103,63 @@ bool awaitErase(FamicomThread* worker, EraseProbe probe) {
   }
 }
 
-// A flash script may tell before anything is erased that its board cannot
-// hold the image: flash_refuses(d, prg_size, chr_size) returns null when the
-// image fits, else a text saying why. Without that entry point every image
-// goes ahead.
-bool imageRefused(HSQUIRRELVM v, FamicomThread* worker) {
-  static const char kName[] = "flash_refuses";
-  if (!hasEntryPoint(v, kName)) return false;
+// Entry points an operation cannot do without, looked for before its first
+// step, so that nothing is read, erased or written in vain: a dump whose
+// script reads no CHR would read the whole PRG and then fail without a
+// reason; a flash whose script cannot write one of the image's chips would
+// erase what it can and then wait the whole erase limit for a chip nothing
+// erases; one that cannot read the cartridge back would write what it
+// cannot check. (A script without an erase entry point may rely on a blank
+// chip; the erase wait tells.)
+struct Need {
+  int operation;
+  const char* entryPoint;
+  bool needsChr;  // only when chrSize is not 0
+  const char* line;  // %1 the script's file name, %2 the entry point
+};
+
+const char* const kCannotRead =
+    QT_TRANSLATE_NOOP("QObject", "The mapper script %1 has no %2, so it cannot read this cartridge. Nothing was read.");
+const char* const kReadsNoChr = QT_TRANSLATE_NOOP(
+    "QObject",
+    "The mapper script %1 has no %2, so it reads no CHR: its boards keep their graphics in CHR RAM, which holds "
+    "nothing to dump. Choose no CHR (NONE) and dump again. Nothing was read.");
+const char* const kCannotFlash = QT_TRANSLATE_NOOP(
+    "QObject", "The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.");
+const char* const kCannotReadBack = QT_TRANSLATE_NOOP(
+    "QObject",
+    "The mapper script %1 has no %2, so what it would write could not be read back and checked. The cartridge was "
+    "not touched.");
+
+const Need kNeeds[] = {
+    {DumpRom, "cpu_dump", false, kCannotRead},      {DumpRom, "ppu_dump", true, kReadsNoChr},
+    {FlashRom, "cpu_flash", false, kCannotFlash},   {FlashRom, "ppu_flash", true, kCannotFlash},
+    {FlashRom, "cpu_dump", false, kCannotReadBack}, {FlashRom, "ppu_dump", true, kCannotReadBack},
+};
+
+bool lacksANeededEntryPoint(HSQUIRRELVM v, FamicomThread* worker) {
+  for (const Need& need : kNeeds) {
+    if (need.operation != worker->operation || (need.needsChr && worker->chrSize == 0) ||
+        hasEntryPoint(v, need.entryPoint))
+      continue;
+    emit worker->log(
+        QObject::tr(need.line).arg(QFileInfo(worker->scriptPath).fileName(), QLatin1String(need.entryPoint)));
+    return true;
+  }
+  return false;
+}
+
+// A script may tell before a dump or a flash that its board cannot hold the
+// sizes asked for: image_refuses(d, prg_size, chr_size) returns null when
+// they fit, else a text saying why (an NROM board addresses 32 KiB of PRG;
+// a 64 KiB dump of it would read what is not the cartridge's, a 64 KiB
+// flash would be erased onto it and then not fit). Without that entry
+// point every size goes ahead.
+bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
+  static const char kName[] = "image_refuses";
+  if ((worker->operation != DumpRom && worker->operation != FlashRom) || !hasEntryPoint(v, kName)) return false;
   const QString script = QFileInfo(worker->scriptPath).fileName();
+  const bool flash = worker->operation == FlashRom;
   const SQInteger top = sq_gettop(v);
   sq_pushroottable(v);
   sq_pushstring(v, kName, -1);
@@ -122,16 +171,19 @@ bool imageRefused(HSQUIRRELVM v, FamicomThread* worker) {
   QString reason;
   bool refused = true;
   if (SQ_FAILED(sq_call(v, 4, SQTrue, SQTrue))) {
-    reason = QObject::tr("The mapper script %1 failed while it checked whether its board holds this image. The "
-                         "cartridge was not touched.")
-                 .arg(script);
+    reason = flash ? QObject::tr("The mapper script %1 failed while it checked whether its board holds this image. "
+                                 "The cartridge was not touched.")
+                   : QObject::tr("The mapper script %1 failed while it checked whether its board has these sizes. "
+                                 "Nothing was read.");
+    reason = reason.arg(script);
   } else if (sq_gettype(v, -1) == OT_NULL) {
     refused = false;
   } else {
     const SQChar* text = nullptr;
     if (sq_gettype(v, -1) != OT_STRING || SQ_FAILED(sq_getstring(v, -1, &text))) text = "(no reason given)";
-    reason = QObject::tr("The mapper script %1 refuses this image: %2. The cartridge was not touched.")
-                 .arg(script, QString::fromUtf8(text));
+    reason = flash ? QObject::tr("The mapper script %1 refuses this image: %2. The cartridge was not touched.")
+                   : QObject::tr("The mapper script %1 refuses these sizes: %2. Nothing was read.");
+    reason = reason.arg(script, QString::fromUtf8(text));
   }
   sq_settop(v, top);
   if (refused) emit worker->log(reason);
@@ -140,21 +192,7 @@ bool imageRefused(HSQUIRRELVM v, FamicomThread* worker) {
 
 template <size_t N>
 bool runSteps(HSQUIRRELVM v, FamicomThread* worker, const Step (&steps)[N]) {
-  // A flash whose script cannot write one of the image's chips would erase
-  // what it can and then wait the whole erase limit for a chip nothing
-  // erases: refused before the first erase. (A script without an erase
-  // entry point may rely on a blank chip; the erase wait tells.)
-  const bool flashes = std::any_of(steps, steps + N, [](const Step& step) { return step.erase != EraseProbe::None; });
-  for (const Step& step : steps) {
-    if (!flashes || step.erase != EraseProbe::None || (step.needsChr && worker->chrSize == 0) ||
-        hasEntryPoint(v, step.entryPoint))
-      continue;
-    emit worker->log(QObject::tr("The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The "
-                                 "cartridge was not touched.")
-                         .arg(QFileInfo(worker->scriptPath).fileName(), QLatin1String(step.entryPoint)));
-    return false;
-  }
-  if (flashes && imageRefused(v, worker)) return false;
+  if (lacksANeededEntryPoint(v, worker) || sizesRefused(v, worker)) return false;
   SQInteger result = -1;
   for (const Step& step : steps) {
     if (step.needsChr && worker->chrSize == 0) continue;

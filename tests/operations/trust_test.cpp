@@ -52,6 +52,8 @@ class TrustTest : public QObject {
   void dumpIsCheckedAgainstTheList_data();
   void dumpIsCheckedAgainstTheList();
   void oversizedDumpSaysSo();
+  void sizesTheScriptCannotReadAreRefused_data();
+  void sizesTheScriptCannotReadAreRefused();
   void readRamOfAnEmptyBusSavesNothing_data();
   void readRamOfAnEmptyBusSavesNothing();
   void readRamThatReadsDifferentlySavesNothing();
@@ -84,28 +86,38 @@ void TrustTest::dumpIsCheckedAgainstTheList_data() {
   QTest::addColumn<Listing>("listing");
   QTest::addColumn<int>("mirroring");  // the request's
   QTest::addColumn<QString>("verdict");
-  QTest::addColumn<bool>("headerFromList");
+  QTest::addColumn<QString>("headerLine");  // empty: none
+  QTest::addColumn<bool>("vertical");       // the saved header's
+  QTest::addColumn<bool>("battery");
   const QString where = "Synthetic Cart (board nrom, PCB TEST-NROM-256)";
   QTest::newRow("verified, mirroring by mapper")
-      << Listing::Good << 0 << "Verified against the cartridge list: " + where + "." << true;
+      << Listing::Good << 0 << "Verified against the cartridge list: " + where + "."
+      << "The saved header takes the list's mirroring (vertical) and battery (yes)." << true << true;
+  // A mirroring chosen (in the settings, or from the game table) stands; the
+  // battery is still the cartridge's.
   QTest::newRow("verified, mirroring chosen")
-      << Listing::Good << 1 << "Verified against the cartridge list: " + where + "." << false;
+      << Listing::Good << 1 << "Verified against the cartridge list: " + where + "."
+      << "The saved header takes the list's battery (yes) and keeps the mirroring chosen (horizontal)." << false
+      << true;
   QTest::newRow("bad dump") << Listing::MarkedBad << 0
                             << "Matches " + where + ", an entry the cartridge list marks as a bad dump; not verified."
-                            << false;
+                            << QString() << false << false;
   QTest::newRow("PRG only") << Listing::OtherChr << 0
                             << "PRG matches " + where +
                                    " but CHR does not: the contacts may be dirty or the CHR size wrong."
-                            << false;
+                            << QString() << false << false;
   QTest::newRow("not listed") << Listing::Absent << 0
-                              << QString("Not in the cartridge list: this dump cannot be verified.") << false;
+                              << QString("Not in the cartridge list: this dump cannot be verified.") << QString()
+                              << false << false;
 }
 
 void TrustTest::dumpIsCheckedAgainstTheList() {
   QFETCH(Listing, listing);
   QFETCH(int, mirroring);
   QFETCH(QString, verdict);
-  QFETCH(bool, headerFromList);
+  QFETCH(QString, headerLine);
+  QFETCH(bool, vertical);
+  QFETCH(bool, battery);
   const int prg = 0x8000;
   const int chr = 0x2000;
   const QByteArray image = syntheticImage(0, prg, chr, false, false, 21);
@@ -151,15 +163,56 @@ void TrustTest::dumpIsCheckedAgainstTheList() {
                        "Dump CHR finish.",
                        verdict,
                        "PRG CRC-32: " + hex8(crcOf(prgBytes)) + ", CHR CRC-32: " + hex8(crcOf(chrBytes))};
-  if (headerFromList) expected << "The saved header takes the list's mirroring (vertical) and battery (yes).";
+  if (!headerLine.isEmpty()) expected << headerLine;
   QCOMPARE(RunRecorder::logLines(events), expected);
 
   const QByteArray dump = readAll(inReader(reader, "dump.nes"));
   QCOMPARE(dump.mid(16), image.mid(16));
   // Byte 6: vertical (bit 0) and battery (bit 1) only from a verified entry.
   const uint8_t flags = uint8_t(dump[6]);
-  QCOMPARE(bool(flags & 0x01), headerFromList);
-  QCOMPARE(bool(flags & 0x02), headerFromList);
+  QCOMPARE(bool(flags & 0x01), vertical);
+  QCOMPARE(bool(flags & 0x02), battery);
+}
+
+// Sizes the board cannot have: NROM would read past its 32 KiB into what
+// is not the cartridge's (no repeat to notice); a script that reads no CHR
+// would read the whole PRG and then fail without a reason.
+void TrustTest::sizesTheScriptCannotReadAreRefused_data() {
+  QTest::addColumn<int>("mapper");
+  QTest::addColumn<int>("prg");
+  QTest::addColumn<int>("chr");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("NROM, 64 KiB PRG") << 0 << 0x10000 << 0x2000
+                                    << "The mapper script 0.nut refuses these sizes: an NROM board holds at most 32 "
+                                       "KiB of PRG, not 64 KiB. Nothing was read.";
+  QTest::newRow("NROM, 16 KiB CHR") << 0 << 0x8000 << 0x4000
+                                    << "The mapper script 0.nut refuses these sizes: an NROM board holds at most 8 "
+                                       "KiB of CHR, not 16 KiB. Nothing was read.";
+  QTest::newRow("UxROM with CHR") << 2 << 0x20000 << 0x2000
+                                  << "The mapper script 2.nut has no ppu_dump, so it reads no CHR: its boards keep "
+                                     "their graphics in CHR RAM, which holds nothing to dump. Choose no CHR (NONE) "
+                                     "and dump again. Nothing was read.";
+}
+
+void TrustTest::sizesTheScriptCannotReadAreRefused() {
+  QFETCH(int, mapper);
+  QFETCH(int, prg);
+  QFETCH(int, chr);
+  QFETCH(QString, line);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(mapper, 0x8000, mapper == 0 ? 0x2000 : 0, false, false, 8), {},
+                      QByteArray(), &error),
+           qPrintable(error));
+  FamicomThread worker;
+  CartridgeList empty;
+  worker.cartridgeList = &empty;
+  request(worker, DumpRom, mapper, inReader(reader, "dump.nes"), prg, chr, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
+  QVERIFY(!events.contains("log:Start dump PRG..."));
+  QVERIFY(!QFile::exists(inReader(reader, "dump.nes")));
 }
 
 void TrustTest::oversizedDumpSaysSo() {
@@ -456,18 +509,18 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
   // Larger than the board can address: the scripts say so before the erase.
   QTest::newRow("64 KiB PRG for an NROM board")
       << syntheticImage(0, 0x10000, 0x2000, false, false, 3)
-      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 32 KiB of PRG, the file "
-                 "has 64 KiB. The cartridge was not touched.")
+      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 32 KiB of PRG, not 64 "
+                 "KiB. The cartridge was not touched.")
       << 0;
   QTest::newRow("16 KiB CHR for an NROM board")
       << syntheticImage(0, 0x8000, 0x4000, false, false, 3)
-      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 8 KiB of CHR, the file "
-                 "has 16 KiB. The cartridge was not touched.")
+      << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 8 KiB of CHR, not 16 "
+                 "KiB. The cartridge was not touched.")
       << 0;
   QTest::newRow("1 MiB for an UNROM-512 board")
       << syntheticImage(30, 0x100000, 0, false, false, 3)
-      << QString("The mapper script 30.nut refuses this image: an UNROM-512 board holds at most 512 KiB of PRG, the "
-                 "file has 1024 KiB. The cartridge was not touched.")
+      << QString("The mapper script 30.nut refuses this image: an UNROM-512 board holds at most 512 KiB of PRG, not "
+                 "1024 KiB. The cartridge was not touched.")
       << 30;
   QTest::newRow("file too small to be an image")
       << whole.left(8000)

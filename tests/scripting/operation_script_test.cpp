@@ -77,8 +77,8 @@ class OperationScriptTest : public QObject {
   void lastDataEntryPointDecides_data();
   void lastDataEntryPointDecides();
   void unknownOperation();
-  void scriptMayRefuseAnImageBeforeAnyErase_data();
-  void scriptMayRefuseAnImageBeforeAnyErase();
+  void aRunIsRefusedBeforeItsFirstStep_data();
+  void aRunIsRefusedBeforeItsFirstStep();
 };
 
 void OperationScriptTest::entryPointsAndLines_data() {
@@ -127,7 +127,7 @@ void OperationScriptTest::entryPointsAndLines() {
 
 void OperationScriptTest::eraseWaitPollsUntilBlank() {
   // No cpu_erase at all: the host still waits on $E000.
-  Runner runner("function cpu_flash(d, a, b) { print(\"@cpu_flash\"); }");
+  Runner runner("function cpu_flash(d, a, b) { print(\"@cpu_flash\"); } function cpu_dump(d, a, b) {}");
   runner.bus.cpuBusyPolls = 1;
   runner.worker.cancelRequested = 0;
   const Run run = runner.run(FlashRom, 0x8000, 0);
@@ -196,14 +196,12 @@ void OperationScriptTest::lastDataEntryPointDecides_data() {
       << false << QStringList();
   QTest::newRow("failed cpu_dump without CHR") << int(DumpRom) << 0 << "function cpu_dump(d, a, b) { throw 1; }"
                                                << false << QStringList();
-  QTest::newRow("missing ppu_dump") << int(DumpRom) << 0x2000 << "function cpu_dump(d, a, b) {}" << false
-                                    << QStringList{"Start dump PRG...", "Dump PRG finish.", "Start dump CHR...",
-                                                   "Dump CHR finish."};
   // Erase results do not count; the flash entry points do.
   QTest::newRow("failed erases, good flashes")
       << int(FlashRom) << 0x2000
       << "function cpu_erase(d, a, b) { throw 1; } function ppu_erase(d, a, b) { throw 2; }"
          "function cpu_flash(d, a, b) {} function ppu_flash(d, a, b) {}"
+         "function cpu_dump(d, a, b) {} function ppu_dump(d, a, b) {}"
       << true << QStringList();
   QTest::newRow("Write RAM without ram_dump") << int(WriteRam) << 0 << "function cpu_dump(d, a, b) {}" << false
                                               << QStringList{"Start write SRAM...", "SRAM write finish."};
@@ -231,42 +229,63 @@ void OperationScriptTest::unknownOperation() {
   QCOMPARE(run.logs, QStringList{"Unknow operate!"});
 }
 
-// flash_refuses(d, prg_size, chr_size) is asked before the first erase; only
-// null lets the flash go on. Other operations never ask it.
-void OperationScriptTest::scriptMayRefuseAnImageBeforeAnyErase_data() {
-  QTest::addColumn<QString>("check");
+// Before the first step: an entry point the operation cannot do without,
+// and image_refuses(d, prg_size, chr_size), which only null passes. No
+// step runs after a refusal.
+void OperationScriptTest::aRunIsRefusedBeforeItsFirstStep_data() {
+  QTest::addColumn<QString>("script");
   QTest::addColumn<int>("operation");
+  QTest::addColumn<int>("chr");
   QTest::addColumn<QString>("refusal");  // empty: the steps run
 
-  const QString sizes = "function flash_refuses(d, prg, chr) { print(\"@sizes \" + prg + \" \" + chr); %1 }";
-  QTest::newRow("fits") << sizes.arg("return null;") << int(FlashRom) << QString();
-  QTest::newRow("a reason") << sizes.arg("return \"the board holds 32 KiB\";") << int(FlashRom)
+  const QString dump = "function cpu_dump(d, a, b) {} ";
+  QTest::newRow("dump: no ppu_dump, CHR asked")
+      << dump << int(DumpRom) << 0x2000
+      << "The mapper script script.nut has no ppu_dump, so it reads no CHR: its boards keep their graphics in CHR "
+         "RAM, which holds nothing to dump. Choose no CHR (NONE) and dump again. Nothing was read.";
+  QTest::newRow("dump: no ppu_dump, no CHR") << dump << int(DumpRom) << 0 << QString();
+  QTest::newRow("dump: no cpu_dump") << "function ppu_dump(d, a, b) {}" << int(DumpRom) << 0x2000
+                                     << "The mapper script script.nut has no cpu_dump, so it cannot read this "
+                                        "cartridge. Nothing was read.";
+  QTest::newRow("flash: no cpu_dump to read it back")
+      << "function cpu_flash(d, a, b) {}" << int(FlashRom) << 0
+      << "The mapper script script.nut has no cpu_dump, so what it would write could not be read back and checked. "
+         "The cartridge was not touched.";
+
+  const QString sizes = QString(kReportingScript) +
+                        "function image_refuses(d, prg, chr) { print(\"@sizes \" + prg + \" \" + chr); %1 }";
+  QTest::newRow("fits") << sizes.arg("return null;") << int(FlashRom) << 0x2000 << QString();
+  QTest::newRow("a reason") << sizes.arg("return \"the board holds 32 KiB\";") << int(FlashRom) << 0x2000
                             << "The mapper script script.nut refuses this image: the board holds 32 KiB. The "
                                "cartridge was not touched.";
-  QTest::newRow("no text") << sizes.arg("return false;") << int(FlashRom)
+  QTest::newRow("no text") << sizes.arg("return false;") << int(FlashRom) << 0x2000
                            << "The mapper script script.nut refuses this image: (no reason given). The cartridge "
                               "was not touched.";
-  QTest::newRow("an error") << sizes.arg("throw \"oops\";") << int(FlashRom)
+  QTest::newRow("an error") << sizes.arg("throw \"oops\";") << int(FlashRom) << 0x2000
                             << "The mapper script script.nut failed while it checked whether its board holds this "
                                "image. The cartridge was not touched.";
-  QTest::newRow("not asked in a dump") << sizes.arg("return \"no\";") << int(DumpRom) << QString();
+  QTest::newRow("a dump's sizes") << sizes.arg("return \"the board holds 32 KiB\";") << int(DumpRom) << 0x2000
+                                  << "The mapper script script.nut refuses these sizes: the board holds 32 KiB. "
+                                     "Nothing was read.";
+  QTest::newRow("not asked in Read RAM") << sizes.arg("return \"no\";") << int(ReadRam) << 0x2000 << QString();
 }
 
-void OperationScriptTest::scriptMayRefuseAnImageBeforeAnyErase() {
-  QFETCH(QString, check);
+void OperationScriptTest::aRunIsRefusedBeforeItsFirstStep() {
+  QFETCH(QString, script);
   QFETCH(int, operation);
+  QFETCH(int, chr);
   QFETCH(QString, refusal);
-  Runner runner(QString(kReportingScript) + check);
-  const Run run = runner.run(operation, 0x8000, 0x2000);
+  Runner runner(script);
+  const Run run = runner.run(operation, 0x8000, chr);
   QCOMPARE(run.result, refusal.isEmpty());
-  const bool asked = operation == FlashRom;
-  QCOMPARE(run.logs.contains("@sizes 32768 8192"), asked);
-  if (!refusal.isEmpty()) {
-    QCOMPARE(run.logs.last(), refusal);
-    QVERIFY(!run.logs.join('|').contains("Start erase"));
-    QCOMPARE(runner.bus.cpuProbeReads, 0);
+  if (script.contains("image_refuses"))
+    QCOMPARE(run.logs.contains("@sizes 32768 8192"), operation != ReadRam);
+  if (refusal.isEmpty()) {
+    QVERIFY2(run.logs.last().endsWith("finish."), qPrintable(run.logs.join('|')));
   } else {
-    QCOMPARE(run.logs.last(), asked ? QString("Flash CHR finish.") : QString("Dump CHR finish."));
+    QCOMPARE(run.logs.last(), refusal);
+    QVERIFY(!run.logs.join('|').contains("Start "));
+    QCOMPARE(runner.bus.cpuProbeReads, 0);
   }
 }
 

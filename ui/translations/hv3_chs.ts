@@ -258,6 +258,10 @@
         <translation>保存的文件头采用列表中的镜像方式（%1）和电池（%2）。</translation>
     </message>
     <message>
+        <source>The saved header takes the list's battery (%1) and keeps the mirroring chosen (%2).</source>
+        <translation>保存的文件头采用列表中的电池（%1），并保留所选的镜像方式（%2）。</translation>
+    </message>
+    <message>
         <source>The file does not begin with an iNES header (&quot;NES&quot; and 1A), so the sizes of its PRG and CHR are not known. The cartridge was not touched.</source>
         <translation>文件开头没有 iNES 文件头（“NES”和 1A），因此无法得知其 PRG 和 CHR 的大小。卡带未被改动。</translation>
     </message>
@@ -596,6 +600,26 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The mapper script %1 has no %2, so it cannot read this cartridge. Nothing was read.</source>
+        <translation>映射器脚本 %1 中没有 %2，无法读取此卡带。未读取任何内容。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 has no %2, so it reads no CHR: its boards keep their graphics in CHR RAM, which holds nothing to dump. Choose no CHR (NONE) and dump again. Nothing was read.</source>
+        <translation>映射器脚本 %1 中没有 %2，因此不读取 CHR：其电路板的图形存放在 CHR RAM 中，没有可导出的内容。请将 CHR 选为无（NONE）后重新导出。未读取任何内容。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 has no %2, so what it would write could not be read back and checked. The cartridge was not touched.</source>
+        <translation>映射器脚本 %1 中没有 %2，写入的内容将无法回读校验。卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 failed while it checked whether its board has these sizes. Nothing was read.</source>
+        <translation>映射器脚本 %1 在检查其电路板是否有这些容量时出错。未读取任何内容。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 refuses these sizes: %2. Nothing was read.</source>
+        <translation>映射器脚本 %1 拒绝这些容量：%2。未读取任何内容。</translation>
+    </message>
     <message>
         <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
         <translation>映射器脚本 %1 中没有 %2，无法用它烧录此卡带。卡带未被改动。</translation>

@@ -258,6 +258,10 @@
         <translation>保存したヘッダーには一覧のミラーリング（%1）とバッテリー（%2）を使いました。</translation>
     </message>
     <message>
+        <source>The saved header takes the list's battery (%1) and keeps the mirroring chosen (%2).</source>
+        <translation>保存するヘッダーはリストのバッテリー（%1）を採用し、選んだミラーリング（%2）を保ちます。</translation>
+    </message>
+    <message>
         <source>The file does not begin with an iNES header (&quot;NES&quot; and 1A), so the sizes of its PRG and CHR are not known. The cartridge was not touched.</source>
         <translation>ファイルが iNES ヘッダー（「NES」と 1A）で始まっていないため、PRG と CHR の大きさがわかりません。カートリッジには触れていません。</translation>
     </message>
@@ -596,6 +600,26 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The mapper script %1 has no %2, so it cannot read this cartridge. Nothing was read.</source>
+        <translation>マッパースクリプト %1 には %2 がないため、このカートリッジを読み出せません。何も読み出していません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 has no %2, so it reads no CHR: its boards keep their graphics in CHR RAM, which holds nothing to dump. Choose no CHR (NONE) and dump again. Nothing was read.</source>
+        <translation>マッパースクリプト %1 には %2 がないため、CHR を読み出しません。そのボードはグラフィックを CHR RAM に置いており、ダンプする内容がありません。CHR をなし（NONE）にしてもう一度ダンプしてください。何も読み出していません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 has no %2, so what it would write could not be read back and checked. The cartridge was not touched.</source>
+        <translation>マッパースクリプト %1 には %2 がないため、書き込んだ内容を読み戻して確認できません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 failed while it checked whether its board has these sizes. Nothing was read.</source>
+        <translation>マッパースクリプト %1 は、ボードがこのサイズを持つかの確認中にエラーになりました。何も読み出していません。</translation>
+    </message>
+    <message>
+        <source>The mapper script %1 refuses these sizes: %2. Nothing was read.</source>
+        <translation>マッパースクリプト %1 はこのサイズを受け付けません: %2。何も読み出していません。</translation>
+    </message>
     <message>
         <source>The mapper script %1 has no %2, so this cartridge cannot be flashed with it. The cartridge was not touched.</source>
         <translation>マッパースクリプト %1 には %2 がないため、このカートリッジには書き込めません。カートリッジには触れていません。</translation>
