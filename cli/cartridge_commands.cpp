@@ -102,7 +102,9 @@ CartridgeIdentification identify(const CliRequest& request, RunReport& report) {
                                 "a bank. Reseat the cartridge and try again.")
                      .arg(QStringLiteral("%1").arg(found.uniformByte, 2, 16, QLatin1Char('0')).toUpper()));
   } else {
-    const QString cause = readerFailed(found.step) ? deviceFaultLine() : QString();
+    const QString cause = found.step == IdentificationStep::NoReader ? readerSilenceLine(request.readerPath)
+                          : readerFailed(found.step)                 ? deviceFaultLine()
+                                                                     : QString();
     if (!cause.isEmpty()) report.log(cause);
     report.log(identificationFailureLine(found.step));
     if (found.step == IdentificationStep::BootLoader) report.log(kLeaveTheBootLoader);
@@ -532,6 +534,10 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
   }
   if (outcome.lastLine == identificationFailureLine(IdentificationStep::BootLoader)) report.log(kLeaveTheBootLoader);
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
+  if (code == ExitNoReader) {
+    const QString silence = readerSilenceLine(request.readerPath);
+    if (!silence.isEmpty()) report.log(silence);
+  }
   report.result(outcome.ok, code, outcome.ok ? pageText(">Success!") : pageText(">Operation failure."), details);
   if (outcome.endingSignal != 0) {
     std::fflush(nullptr);

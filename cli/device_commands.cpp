@@ -23,6 +23,8 @@ int runReadersCommand(const CliRequest& request, RunReport& report) {
     list.append(QJsonObject{{"path", reader.path}, {"version", reader.version}, {"mode", reader.mode}});
   }
   if (readers.empty()) {
+    const QString silence = readerSilenceLine(request.readerPath);
+    if (!silence.isEmpty()) report.log(silence);
     report.log(QCoreApplication::translate("FamicomThread", "Can not found Holvin."));
     report.result(false, ExitNoReader, QString(), {{"readers", list}});
     return ExitNoReader;
@@ -33,6 +35,8 @@ int runReadersCommand(const CliRequest& request, RunReport& report) {
 
 int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report) {
   if (!chooseReader(request.readerPath)) {
+    const QString silence = readerSilenceLine(request.readerPath);
+    if (!silence.isEmpty()) report.log(silence);
     report.log(QCoreApplication::translate("UpdateThread", "Can not found Holvin."));
     report.result(false, ExitNoReader, QString());
     return ExitNoReader;

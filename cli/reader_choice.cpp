@@ -1,5 +1,6 @@
 #include "cli/reader_choice.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -47,6 +48,17 @@ QString readerPathProblem(const QString& readerPath) {
   return QStringLiteral("--reader %1 is not the root of a drive (a mount point), and a reader is always a drive of "
                         "its own: a folder with copies of a reader's files would answer with what they hold.")
       .arg(readerPath);
+}
+
+QString readerSilenceLine(const QString& readerPath) {
+  if (readerPath.isEmpty() || !readerPathProblem(readerPath).isEmpty()) return QString();
+  const DriveProbe probe = probeDrive(readerPath.toStdString());
+  if (probe.delivered > 0) return QString();
+  const QString file = QDir::toNativeSeparators(QString::fromLocal8Bit(probe.file.c_str()));
+  const QString what = probe.systemError != 0
+                           ? QStringLiteral("reading %1 failed (%2)").arg(file, qt_error_string(probe.systemError))
+                           : QStringLiteral("%1 gives nothing to read").arg(file);
+  return QStringLiteral("--reader %1 does not answer as a reader: %2.").arg(readerPath, what);
 }
 
 void aimAtReader(const QString& readerPath) {

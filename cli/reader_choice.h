@@ -12,6 +12,12 @@
 // probed: the commands end as with no reader at all.
 QString readerPathProblem(const QString& readerPath);
 
+// After a run found no reader at --reader PATH (a drive root): the line
+// that says what the probe of that drive met (the system's error, or
+// nothing to read), for the user to tell a reader that fails from one that
+// is not there; empty without PATH or when the drive answers now.
+QString readerSilenceLine(const QString& readerPath);
+
 // Searches (probes) now and holds the link to the reader found.
 bool chooseReader(const QString& readerPath);
 

@@ -53,11 +53,20 @@ bool findDevice() {
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (const std::string& root : roots) {
     deviceRoot = root;
-    const std::string probe = drivePath(root, kAnswerFile);
     // Only whether the read delivers anything counts, not what it holds.
-    if (readAtOffset(probe.c_str(), bounceBuffer, kBounceSize, kProbeOffset) > 0) return true;
+    if (probeDrive(root).delivered > 0) return true;
   }
   return false;
+}
+
+DriveProbe probeDrive(const std::string& root) {
+  DriveProbe probe;
+  probe.file = drivePath(root, kAnswerFile);
+  errno = 0;
+  const int got = readAtOffset(probe.file.c_str(), bounceBuffer, kBounceSize, kProbeOffset);
+  probe.delivered = got > 0 ? got : 0;
+  if (got <= 0) probe.systemError = errno;
+  return probe;
 }
 
 bool holdsReaderFiles(const std::string& folder) {

@@ -18,6 +18,16 @@ extern std::string deviceRoot;
 extern uint8_t bounceBuffer[kBounceSize];
 
 bool findDevice();
+
+// What the probe findDevice() makes of a drive finds there: the bytes the
+// read of the answer file delivered (0 when none) and the system's error
+// number when it failed (0 when none was reported).
+struct DriveProbe {
+  std::string file;  // the answer file's path on that drive
+  int delivered = 0;
+  int systemError = 0;
+};
+DriveProbe probeDrive(const std::string& root);
 // Whether `folder` holds the reader's three files, as a reader's drive does.
 // The program writes no file of its own there: the reader takes commands
 // through CMD.CMD alone. Nothing is read from the files.

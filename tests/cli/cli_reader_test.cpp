@@ -485,6 +485,29 @@ TEST_F(CliReaderTest, AReaderThatStopsAnsweringIsNamedAsTheCause) {
   }
 }
 
+// A drive at --reader whose reads fail is no reader to the search, but the
+// user learns why rather than only that none was found.
+TEST_F(CliReaderTest, AReaderWhoseProbeFailsSaysWhy) {
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 9), {"--fail-reads-after=0"})) return;
+  const QString reader = QString::fromStdString(reader_.mountPoint());
+  const QString why = "--reader " + reader + " does not answer as a reader: reading " + reader +
+                      "/B-DRIVER.DMP failed (";
+  const QStringList commands[] = {{"readers"},
+                                  {"info"},
+                                  {"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("a.nes")},
+                                  {"dump", "--auto", file("a.nes")},
+                                  {"update-firmware"}};
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    const CliRun run = cli(command);
+    EXPECT_EQ(run.exitCode, 3) << shown(run);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(why).size(), 1) << shown(run);
+    EXPECT_EQ(lines.filter("Can not found Holvin.").size(), 1) << shown(run);
+  }
+  EXPECT_FALSE(QFile::exists(file("a.nes")));
+}
+
 // While another process holds the reader (here this test, as the window or
 // a second holvin-cli would), every command that would talk to it says so
 // and sends nothing: the cartridge, its save and the files stay as they were.
