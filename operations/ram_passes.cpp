@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "device/device_fault.h"
 #include "operations/atomic_save.h"
 #include "operations/famicom_thread.h"
 #include "operations/operation_pass.h"
@@ -24,6 +25,11 @@ constexpr int kListedOffsets = 8;
 
 struct RamImage {
   bool complete = false;  // the script succeeded and delivered the whole RAM
+  // The script succeeded, the reader answered every exchange, and yet fewer
+  // bytes came than the RAM size asks for: the script moves the board's
+  // RAM, which is smaller than the size chosen.
+  bool boardHasLess = false;
+  int delivered = 0;
   std::vector<uint8_t> bytes;
   std::vector<uint16_t> addresses;
 };
@@ -37,6 +43,8 @@ RamImage readOnce(FamicomThread* worker) {
   RamImage image;
   const bool ran = runScript(worker);
   image.complete = ran && worker->cpuDone >= worker->ramSize;
+  image.delivered = std::min(worker->cpuDone, worker->ramSize);
+  image.boardHasLess = ran && !image.complete && firstDeviceFault().file == nullptr;
   image.bytes.assign(worker->dataBuffer.begin() + kHeaderSize, worker->dataBuffer.end());
   image.addresses = std::move(worker->ramAddresses);
   image.addresses.resize(ramSize, 0);
@@ -58,6 +66,14 @@ QString offsetList(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
   }
   if (*count > kListedOffsets) listed << "...";
   return listed.join(", ");
+}
+
+bool repeatsItsFirstHalf(const std::vector<uint8_t>& bytes) {
+  const size_t half = bytes.size() / 2;
+  if (half == 0 || bytes.size() % 2 != 0) return false;
+  const auto middle = bytes.begin() + static_cast<long>(half);
+  if (std::all_of(bytes.begin(), middle, [&](uint8_t b) { return b == bytes.front(); })) return false;
+  return std::equal(bytes.begin(), middle, middle);
 }
 
 QString addressRange(const std::vector<uint16_t>& addresses) {
@@ -130,15 +146,22 @@ struct TwoReads {
   int differing = 0;
   QString offsets;
   RamImage first;
+  RamImage shortRead;  // the read that fell short, when one did
 };
 
 TwoReads readTwice(FamicomThread* worker, const QString& again) {
   TwoReads reads;
   reads.first = readOnce(worker);
-  if (!reads.first.complete) return reads;
+  if (!reads.first.complete) {
+    reads.shortRead = reads.first;
+    return reads;
+  }
   emit worker->log(again);
-  const RamImage second = readOnce(worker);
-  if (!second.complete) return reads;
+  RamImage second = readOnce(worker);
+  if (!second.complete) {
+    reads.shortRead = std::move(second);
+    return reads;
+  }
   reads.complete = true;
   reads.offsets = offsetList(reads.first.bytes, second.bytes, &reads.differing);
   return reads;
@@ -150,8 +173,16 @@ bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* f
   TwoReads reads = readTwice(
       worker, QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
   if (!reads.complete) {
-    *failure = QCoreApplication::translate(
-        "FamicomThread", "Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
+    *failure = reads.shortRead.boardHasLess
+                   ? QCoreApplication::translate("FamicomThread",
+                                                 "Read incomplete: the mapper script reads %1 of the %2 bytes of the "
+                                                 "RAM size chosen; the cartridge's RAM is probably smaller. Nothing "
+                                                 "was saved.")
+                         .arg(reads.shortRead.delivered)
+                         .arg(worker->ramSize)
+                   : QCoreApplication::translate("FamicomThread",
+                                                 "Read incomplete: fewer bytes were read than the RAM size asks for. "
+                                                 "Nothing was saved.");
     return false;
   }
   RamImage& first = reads.first;
@@ -188,6 +219,15 @@ bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* f
     return false;
   }
   emit worker->log(QCoreApplication::translate("FamicomThread", "Both reads of the RAM agree."));
+  // A board whose RAM is smaller than the size chosen may show it again
+  // further on (the MMC5's one chip in every bank). A save may hold two
+  // equal halves of its own, so this is said, not refused; a blank RAM
+  // (one byte throughout) says nothing.
+  if (repeatsItsFirstHalf(first.bytes))
+    emit worker->log(QCoreApplication::translate(
+        "FamicomThread",
+        "The RAM's second half repeats its first: the RAM size chosen may be larger than the cartridge's RAM, "
+        "whose bytes then appear twice in the file. Compare with a read of half the size."));
   *ram = std::move(first.bytes);
   return true;
 }
@@ -203,8 +243,15 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
       worker,
       QCoreApplication::translate("FamicomThread", "Reading the current save a second time to check the first read..."));
   if (!reads.complete) {
-    *failure = QCoreApplication::translate("FamicomThread",
-                                           "Could not read the cartridge's current save, so nothing was written.");
+    *failure = reads.shortRead.boardHasLess
+                   ? QCoreApplication::translate("FamicomThread",
+                                                 "The mapper script reads %1 of the %2 bytes of the RAM size chosen "
+                                                 "from the cartridge's current save; the cartridge's RAM is probably "
+                                                 "smaller. Nothing was written.")
+                         .arg(reads.shortRead.delivered)
+                         .arg(worker->ramSize)
+                   : QCoreApplication::translate("FamicomThread",
+                                                 "Could not read the cartridge's current save, so nothing was written.");
     return false;
   }
   if (reads.differing > 0) {

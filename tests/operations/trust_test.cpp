@@ -57,6 +57,7 @@ class TrustTest : public QObject {
   void readRamOfAnEmptyBusSavesNothing_data();
   void readRamOfAnEmptyBusSavesNothing();
   void readRamThatReadsDifferentlySavesNothing();
+  void readRamOfARepeatedRamSaysSo();
   void writeRamThatReadsDifferentlyWritesNothing();
   void writeRamBeyondTheBoardsRamWritesNothing_data();
   void writeRamBeyondTheBoardsRamWritesNothing();
@@ -253,6 +254,11 @@ void TrustTest::readRamOfAnEmptyBusSavesNothing_data() {
       << 5 << true << 0x4000
       << "Part of the RAM read is what an empty bus shows (bytes 0x2000-0x3FFF of 16 KiB): the RAM size chosen is "
          "probably larger than the cartridge's RAM. Nothing was saved.";
+  // The MMC1 script moves the board's 8 KiB and no more.
+  QTest::newRow("RAM size larger than the script reads")
+      << 1 << true << 0x4000
+      << "Read incomplete: the mapper script reads 8192 of the 16384 bytes of the RAM size chosen; the cartridge's "
+         "RAM is probably smaller. Nothing was saved.";
 }
 
 void TrustTest::readRamOfAnEmptyBusSavesNothing() {
@@ -271,6 +277,34 @@ void TrustTest::readRamOfAnEmptyBusSavesNothing() {
   const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
   QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
   QVERIFY(!QFile::exists(inReader(reader, "ram.sav")));
+}
+
+void TrustTest::readRamOfARepeatedRamSaysSo() {
+  // 32 KiB asked of an MMC5 board with one 8 KiB chip, which every RAM bank
+  // shows: the file holds it four times. A save may have equal halves of its
+  // own, so the read is saved, with a line that says so.
+  const QByteArray save = syntheticSave(0x2000, 5);
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(5, 0x8000, 0x2000, false, true, 3), {}, save, &error),
+           qPrintable(error));
+  FamicomThread worker;
+  request(worker, ReadRam, 5, inReader(reader, "ram.sav"), 0x8000, 0x2000, 0x8000, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = recorder.run();
+  QCOMPARE(lastTwo(events), QString("progress:1/1 error:1"));
+  const QStringList lines = RunRecorder::logLines(events);
+  QCOMPARE(lines.mid(lines.size() - 2),
+           (QStringList{"Both reads of the RAM agree.",
+                        "The RAM's second half repeats its first: the RAM size chosen may be larger than the "
+                        "cartridge's RAM, whose bytes then appear twice in the file. Compare with a read of half the "
+                        "size."}));
+  QCOMPARE(readAll(inReader(reader, "ram.sav")), save.repeated(4));
+
+  // The board's own size reads without the line.
+  request(worker, ReadRam, 5, inReader(reader, "ram.sav"), 0x8000, 0x2000, 0x2000, 0);
+  const QStringList right = RunRecorder::logLines(recorder.run());
+  QCOMPARE(right.last(), QString("Both reads of the RAM agree."));
 }
 
 void TrustTest::readRamThatReadsDifferentlySavesNothing() {
@@ -320,16 +354,23 @@ void TrustTest::writeRamBeyondTheBoardsRamWritesNothing_data() {
   QTest::addColumn<int>("mapper");
   QTest::addColumn<bool>("battery");
   QTest::addColumn<int>("ramSize");
-  QTest::addColumn<QString>("bytes");
-  QTest::newRow("no RAM") << 0 << false << 0x2000 << "0x0000-0x1FFF of 8";
-  QTest::newRow("RAM size larger than the board's") << 5 << true << 0x4000 << "0x2000-0x3FFF of 16";
+  QTest::addColumn<QString>("line");
+  const QString emptyBus = "Part of the cartridge's current save is what an empty bus shows (bytes %1 KiB): the RAM "
+                           "size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was "
+                           "written.";
+  QTest::newRow("no RAM") << 0 << false << 0x2000 << emptyBus.arg("0x0000-0x1FFF of 8");
+  QTest::newRow("RAM size larger than the board's") << 5 << true << 0x4000 << emptyBus.arg("0x2000-0x3FFF of 16");
+  QTest::newRow("RAM size larger than the script reads")
+      << 1 << true << 0x4000
+      << "The mapper script reads 8192 of the 16384 bytes of the RAM size chosen from the cartridge's current save; "
+         "the cartridge's RAM is probably smaller. Nothing was written.";
 }
 
 void TrustTest::writeRamBeyondTheBoardsRamWritesNothing() {
   QFETCH(int, mapper);
   QFETCH(bool, battery);
   QFETCH(int, ramSize);
-  QFETCH(QString, bytes);
+  QFETCH(QString, line);
   const QByteArray old = syntheticSave(0x2000, 1);
   VirtualReader reader;
   QString error;
@@ -342,11 +383,7 @@ void TrustTest::writeRamBeyondTheBoardsRamWritesNothing() {
   request(worker, WriteRam, mapper, inReader(reader, "saves/game.sav"), 0x8000, 0x2000, ramSize, 0);
   RunRecorder recorder(worker);
   const QStringList events = recorder.run();
-  QCOMPARE(events.mid(events.size() - 3),
-           (QStringList{"log:Part of the cartridge's current save is what an empty bus shows (bytes " + bytes +
-                            " KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. "
-                            "Nothing was written.",
-                        "progress:1/1", "error:0"}));
+  QCOMPARE(events.mid(events.size() - 3), (QStringList{"log:" + line, "progress:1/1", "error:0"}));
   QVERIFY(!RunRecorder::logLines(events).contains("Start write SRAM..."));
   QCOMPARE(QDir(inReader(reader, "saves")).entryList(QDir::Files), QStringList{"game.sav"});
   reader.unmount();

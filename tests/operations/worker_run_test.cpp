@@ -280,7 +280,8 @@ void WorkerRunTest::incompleteReadsSaveNothing_data() {
                                  << 0x8000 << 0x2000 << 0 << dumpLine;
   QTest::newRow("RAM smaller than the size set")
       << int(ReadRam) << kRamScript << 0x8000 << 0 << 0x4000
-      << QString("Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved.");
+      << QString("Read incomplete: the mapper script reads 8192 of the 16384 bytes of the RAM size chosen; the "
+                 "cartridge's RAM is probably smaller. Nothing was saved.");
 }
 
 void WorkerRunTest::incompleteReadsSaveNothing() {

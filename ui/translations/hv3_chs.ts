@@ -294,6 +294,18 @@
         <translation>两次读取的 RAM 一致。</translation>
     </message>
     <message>
+        <source>Read incomplete: the mapper script reads %1 of the %2 bytes of the RAM size chosen; the cartridge's RAM is probably smaller. Nothing was saved.</source>
+        <translation>读取不完整：映射器脚本只读取所选 RAM 大小 %2 字节中的 %1 字节；卡带的 RAM 可能更小。未保存任何内容。</translation>
+    </message>
+    <message>
+        <source>The mapper script reads %1 of the %2 bytes of the RAM size chosen from the cartridge's current save; the cartridge's RAM is probably smaller. Nothing was written.</source>
+        <translation>映射器脚本从卡带当前存档中只读取所选 RAM 大小 %2 字节中的 %1 字节；卡带的 RAM 可能更小。未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The RAM's second half repeats its first: the RAM size chosen may be larger than the cartridge's RAM, whose bytes then appear twice in the file. Compare with a read of half the size.</source>
+        <translation>RAM 的后半部分与前半部分相同：所选的 RAM 大小可能大于卡带的 RAM，文件中会出现两份相同的内容。请与一半大小的读取结果比较。</translation>
+    </message>
+    <message>
         <source>Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.</source>
         <translation>卡带当前存档的一部分是空总线的值（%2 KiB 中的字节 %1）：所选的 RAM 大小可能大于卡带的 RAM，或卡带没有 RAM。未写入任何内容。</translation>
     </message>

@@ -294,6 +294,18 @@
         <translation>2回の RAM 読み込みが一致しました。</translation>
     </message>
     <message>
+        <source>Read incomplete: the mapper script reads %1 of the %2 bytes of the RAM size chosen; the cartridge's RAM is probably smaller. Nothing was saved.</source>
+        <translation>読み出しが不完全です: マッパースクリプトは選んだ RAM サイズ %2 バイトのうち %1 バイトしか読みません。カートリッジの RAM はもっと小さいと思われます。何も保存していません。</translation>
+    </message>
+    <message>
+        <source>The mapper script reads %1 of the %2 bytes of the RAM size chosen from the cartridge's current save; the cartridge's RAM is probably smaller. Nothing was written.</source>
+        <translation>マッパースクリプトはカートリッジの現在のセーブから、選んだ RAM サイズ %2 バイトのうち %1 バイトしか読みません。カートリッジの RAM はもっと小さいと思われます。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The RAM's second half repeats its first: the RAM size chosen may be larger than the cartridge's RAM, whose bytes then appear twice in the file. Compare with a read of half the size.</source>
+        <translation>RAM の後半が前半と同じです: 選んだ RAM サイズがカートリッジの RAM より大きく、ファイルに同じ内容が二度入っている可能性があります。半分のサイズで読み出した結果と比べてください。</translation>
+    </message>
+    <message>
         <source>Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.</source>
         <translation>カートリッジの現在のセーブの一部は空のバスが示す値です（%2 KiB 中のバイト %1）。選んだ RAM サイズがカートリッジの RAM より大きいか、RAM がないと思われます。何も書き込んでいません。</translation>
     </message>
