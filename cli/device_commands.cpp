@@ -12,6 +12,7 @@
 #include "cli/worker_run.h"
 #include "device/service_commands.h"
 #include "firmware/update_thread.h"
+#include "operations/device_fault_line.h"
 
 int runReadersCommand(const CliRequest& request, RunReport& report) {
   const std::vector<ReaderStatus> readers = listReaders(request.readerPath);
@@ -49,6 +50,10 @@ int runFirmwareUpdateCommand(const CliRequest& request, RunReport& report) {
   UpdateThread worker;
   report.startRun(kFirmwareBlocks, RunReport::Unit::Blocks);
   const WorkerOutcome outcome = runWorker(worker, report);
+  // The window's firmware page ends without the cause of a reader that
+  // stopped answering; here it is said.
+  const QString cause = outcome.ok ? QString() : deviceFaultLine();
+  if (!cause.isEmpty()) report.log(cause);
   // A failed update may leave the reader in its boot loader, where it looks
   // like no reader to the cartridge operations: say what to do.
   uint8_t record[kVersionRecordSize] = {};

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <cstring>
 
+#include "device/device_fault.h"
 #include "device/mailbox_transport.h"
 #include "device/reader_lock.h"
 #include "device/service_commands.h"
@@ -53,6 +54,7 @@ void UpdateThread::run() {
   };
   const QString readError = tr("Read device error,Please check device.");
 
+  clearDeviceFault();
   if (!findDevice()) return finish(false, tr("Can not found Holvin."));
   emit log(tr("Reader in use: ") + readerPath());
   // Held to the end of the update: no other process may command the reader
@@ -131,8 +133,15 @@ void UpdateThread::run() {
   xorImage(key);
 
   if (!success) return finish(false, tr("Upgrade firmware failed!"));
-  leaveBootMode();
+  // The new firmware runs only once the reader has left its boot loader; a
+  // command to leave that did not reach it leaves it there. (The restart's
+  // result says nothing: a reader may drop the write as it restarts.)
+  const bool left = leaveBootMode();
   restartDevice();
   waitMs(1000);
+  if (!left) {
+    return finish(false, tr("The firmware is written, but the command to leave the boot loader did not reach the "
+                            "reader, which stays in it. Update again to leave it."));
+  }
   finish(true, tr("Update firmware successful."));
 }

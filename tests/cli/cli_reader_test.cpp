@@ -967,6 +967,13 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
       << shown(failed);
   reader_.unmount();
 
+  // A reader that stops answering during the update is named as the cause.
+  if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=FW301", "--vanish-after=20"})) return;
+  const CliRun vanished = cli({"update-firmware"});
+  EXPECT_EQ(vanished.exitCode, 1) << shown(vanished);
+  EXPECT_TRUE(vanished.out.contains("\nThe reader stopped answering: ")) << shown(vanished);
+  reader_.unmount();
+
   if (!mount(syntheticImage(0, 32768, 8192, false, false, 8), {"--firmware=boot"})) return;
   const CliRun boot = cli({"readers"});
   EXPECT_EQ(boot.exitCode, 0);

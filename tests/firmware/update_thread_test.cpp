@@ -285,6 +285,19 @@ class UpdateThreadTest : public QObject {
     QCOMPARE(readerFirmwareVersion(), QString("NES_PCB02_FW302"));
   }
 
+  // Every block written, but the command to leave the boot loader does not
+  // arrive: the reader still runs its boot loader, which is no success.
+  void aLeaveThatDoesNotArriveIsNoSuccess() {
+    VirtualReaderDrive drive(startingAt(sim::FirmwareStart::Fw301));
+    drive.failCommand(sim::kDeviceMode, 0xFFFFFFFF);
+    const Report report = runUpdate(&drive);
+    QCOMPARE(report.logs.last(), QString("The firmware is written, but the command to leave the boot loader did not "
+                                         "reach the reader, which stays in it. Update again to leave it."));
+    QCOMPARE(report.errors, QVector<int>{0});
+    QVERIFY(drive.reader().controller().inBootLoader());
+    QVERIFY(blocksDifferingFromFw302(drive.reader().controller().firmwareFlash()).empty());
+  }
+
   void unknownFirmware_data() {
     QTest::addColumn<QByteArray>("record");
     // The text, zero-padded to the record's 20 bytes.

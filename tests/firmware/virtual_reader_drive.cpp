@@ -48,6 +48,12 @@ void VirtualReaderDrive::clearHistory() {
 }
 
 int VirtualReaderDrive::writeCommands(const uint8_t* batch, uint32_t count) {
+  for (uint32_t at = 0; at + sim::kCommandFileBytes <= count; at += sim::kCommandFileBytes) {
+    const uint8_t* sector = batch + at;
+    uint32_t address = 0;
+    for (int i = 0; i < 4; ++i) address |= uint32_t(sector[3 + i]) << (8 * i);
+    if (sector[1] == 0xF0 && sector[2] == failedCommand_.first && address == failedCommand_.second) return 0;
+  }
   ++batches_;
   lastIsService_ = false;
   for (uint32_t at = 0; at + sim::kCommandFileBytes <= count; at += sim::kCommandFileBytes) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/boards/board.h"
@@ -52,6 +53,9 @@ class VirtualReaderDrive {
 
   // The answer to this service command cannot be read (the read fails).
   void failAnswerTo(uint8_t serviceCode) { failedAnswers_.insert(serviceCode); }
+  // A command batch holding a service sector with this code and address
+  // does not reach the reader (the write fails).
+  void failCommand(uint8_t serviceCode, uint32_t address) { failedCommand_ = {serviceCode, address}; }
   // The version record at 8192 cannot be read.
   void failVersionRecord() { versionFails_ = true; }
   // The version record at 8192 reads as these 20 bytes.
@@ -86,6 +90,7 @@ class VirtualReaderDrive {
 
   std::set<uint8_t> failedAnswers_;
   bool versionFails_ = false;
+  std::pair<int, uint32_t> failedCommand_{-1, 0};
   std::vector<uint8_t> versionRecord_;
   bool foreignHardware_ = false;
   std::string foreignIdentity_;

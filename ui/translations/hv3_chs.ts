@@ -903,6 +903,10 @@ Do not need update firmware.</source>
         <translation>固件升级成功。</translation>
     </message>
     <message>
+        <source>The firmware is written, but the command to leave the boot loader did not reach the reader, which stays in it. Update again to leave it.</source>
+        <translation>固件已写入，但离开引导程序的命令没有到达读卡器，读卡器仍处于引导程序中。请再次更新以离开引导程序。</translation>
+    </message>
+    <message>
         <source>Upgrade firmware failed!</source>
         <translation>固件升级失败！</translation>
     </message>

@@ -903,6 +903,10 @@ Do not need update firmware.</source>
         <translation>ファームウェアの更新に成功しました。</translation>
     </message>
     <message>
+        <source>The firmware is written, but the command to leave the boot loader did not reach the reader, which stays in it. Update again to leave it.</source>
+        <translation>ファームウェアは書き込まれましたが、ブートローダーを抜けるコマンドがリーダーに届かず、リーダーはブートローダーのままです。もう一度更新して抜けてください。</translation>
+    </message>
+    <message>
         <source>Upgrade firmware failed!</source>
         <translation>ファームウェアの更新に失敗しました！</translation>
     </message>
