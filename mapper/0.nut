@@ -25,13 +25,28 @@ const PIECE = 0x2000;
 
 // The board addresses 32 KiB of PRG and 8 KiB of CHR: a larger dump would
 // read what is not the cartridge's, a larger image would be erased onto the
-// cartridge and then not fit.
-function image_refuses(d, prg_size, chr_size) {
+// cartridge and then not fit. An image without CHR is a game that draws
+// into CHR RAM; on a board whose CHR is a flash chip it would show that
+// chip's old graphics.
+function image_refuses(d, prg_size, chr_size, flashing) {
   if (prg_size > 0x8000)
     return "an NROM board holds at most 32 KiB of PRG, not " + prg_size / 1024 + " KiB";
   if (chr_size > 0x2000)
     return "an NROM board holds at most 8 KiB of CHR, not " + chr_size / 1024 + " KiB";
+  if (flashing && chr_size == 0 && !chr_is_ram(d))
+    return "the image has no CHR (its game draws into CHR RAM), but this board keeps its graphics in a CHR " +
+           "flash chip, which would still hold the old game's";
   return null;
+}
+
+// Whether PPU $0000 takes a plain write (RAM) or not (ROM, or flash outside
+// its command sequences); the byte is put back.
+function chr_is_ram(d) {
+  local old = ppu_peek(d, 0, 1)[0];
+  ppu_write(d, 0, old ^ 0xFF);
+  local now = ppu_peek(d, 0, 1)[0];
+  ppu_write(d, 0, old);
+  return now == (old ^ 0xFF);
 }
 
 // Dump ----------------------------------------------------------------------

@@ -54,7 +54,7 @@ function cpu_erase(d, prg_size, prg_size_again) {
 }
 
 // The latch selects 32 banks of 16 KiB; there is no CHR ROM.
-function image_refuses(d, prg_size, chr_size) {
+function image_refuses(d, prg_size, chr_size, flashing) {
   if (prg_size > 32 * PRG_BANK)
     return "an UNROM-512 board holds at most 512 KiB of PRG, not " + prg_size / 1024 + " KiB";
   return null;

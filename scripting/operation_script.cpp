@@ -150,11 +150,12 @@ bool lacksANeededEntryPoint(HSQUIRRELVM v, FamicomThread* worker) {
 }
 
 // A script may tell before a dump or a flash that its board cannot hold the
-// sizes asked for: image_refuses(d, prg_size, chr_size) returns null when
-// they fit, else a text saying why (an NROM board addresses 32 KiB of PRG;
-// a 64 KiB dump of it would read what is not the cartridge's, a 64 KiB
-// flash would be erased onto it and then not fit). Without that entry
-// point every size goes ahead.
+// sizes asked for: image_refuses(d, prg_size, chr_size, flashing) returns
+// null when they fit, else a text saying why (an NROM board addresses 32 KiB
+// of PRG; a 64 KiB dump of it would read what is not the cartridge's, a
+// 64 KiB flash would be erased onto it and then not fit). It may look at
+// the board with the operation's natives, leaving it as it found it.
+// Without that entry point every size goes ahead.
 bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
   static const char kName[] = "image_refuses";
   if ((worker->operation != DumpRom && worker->operation != FlashRom) || !hasEntryPoint(v, kName)) return false;
@@ -168,9 +169,10 @@ bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
   sq_pushuserpointer(v, worker);
   sq_pushinteger(v, worker->prgSize);
   sq_pushinteger(v, worker->chrSize);
+  sq_pushbool(v, flash ? SQTrue : SQFalse);
   QString reason;
   bool refused = true;
-  if (SQ_FAILED(sq_call(v, 4, SQTrue, SQTrue))) {
+  if (SQ_FAILED(sq_call(v, 5, SQTrue, SQTrue))) {
     reason = flash ? QObject::tr("The mapper script %1 failed while it checked whether its board holds this image. "
                                  "The cartridge was not touched.")
                    : QObject::tr("The mapper script %1 failed while it checked whether its board has these sizes. "
@@ -295,6 +297,8 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
       break;
     case FlashRom:
       registerNative(v, "ppu_write", nativePpuWrite);
+      // Whether the board's CHR is RAM or flash, before an image is taken.
+      registerNative(v, "ppu_peek", nativePpuPeek);
       registerNative(v, "flash_configure", nativeFlashConfigure);
       registerNative(v, "cpu_write_flash", nativeCpuWriteFlash);
       registerNative(v, "prg_flash", nativePrgFlash);

@@ -554,6 +554,13 @@ void TrustTest::flashFileIsCheckedBeforeTheCartridge_data() {
       << QString("The mapper script 0.nut refuses this image: an NROM board holds at most 8 KiB of CHR, not 16 "
                  "KiB. The cartridge was not touched.")
       << 0;
+  // A game that draws into CHR RAM, for a board whose CHR is flash.
+  QTest::newRow("no CHR for a CHR flash board")
+      << syntheticImage(0, 0x4000, 0, false, false, 3)
+      << QString("The mapper script 0.nut refuses this image: the image has no CHR (its game draws into CHR RAM), "
+                 "but this board keeps its graphics in a CHR flash chip, which would still hold the old game's. The "
+                 "cartridge was not touched.")
+      << 0;
   QTest::newRow("1 MiB for an UNROM-512 board")
       << syntheticImage(30, 0x100000, 0, false, false, 3)
       << QString("The mapper script 30.nut refuses this image: an UNROM-512 board holds at most 512 KiB of PRG, not "

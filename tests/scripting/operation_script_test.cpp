@@ -230,7 +230,7 @@ void OperationScriptTest::unknownOperation() {
 }
 
 // Before the first step: an entry point the operation cannot do without,
-// and image_refuses(d, prg_size, chr_size), which only null passes. No
+// and image_refuses(d, prg_size, chr_size, flashing), which only null passes. No
 // step runs after a refusal.
 void OperationScriptTest::aRunIsRefusedBeforeItsFirstStep_data() {
   QTest::addColumn<QString>("script");
@@ -252,8 +252,9 @@ void OperationScriptTest::aRunIsRefusedBeforeItsFirstStep_data() {
       << "The mapper script script.nut has no cpu_dump, so what it would write could not be read back and checked. "
          "The cartridge was not touched.";
 
-  const QString sizes = QString(kReportingScript) +
-                        "function image_refuses(d, prg, chr) { print(\"@sizes \" + prg + \" \" + chr); %1 }";
+  const QString sizes =
+      QString(kReportingScript) +
+      "function image_refuses(d, prg, chr, flashing) { print(\"@sizes \" + prg + \" \" + chr + \" \" + flashing); %1 }";
   QTest::newRow("fits") << sizes.arg("return null;") << int(FlashRom) << 0x2000 << QString();
   QTest::newRow("a reason") << sizes.arg("return \"the board holds 32 KiB\";") << int(FlashRom) << 0x2000
                             << "The mapper script script.nut refuses this image: the board holds 32 KiB. The "
@@ -278,8 +279,10 @@ void OperationScriptTest::aRunIsRefusedBeforeItsFirstStep() {
   Runner runner(script);
   const Run run = runner.run(operation, 0x8000, chr);
   QCOMPARE(run.result, refusal.isEmpty());
-  if (script.contains("image_refuses"))
-    QCOMPARE(run.logs.contains("@sizes 32768 8192"), operation != ReadRam);
+  if (script.contains("image_refuses")) {
+    const QString asked = QString("@sizes 32768 8192 ") + (operation == FlashRom ? "true" : "false");
+    QCOMPARE(run.logs.contains(asked), operation != ReadRam);
+  }
   if (refusal.isEmpty()) {
     QVERIFY2(run.logs.last().endsWith("finish."), qPrintable(run.logs.join('|')));
   } else {
