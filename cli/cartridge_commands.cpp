@@ -533,6 +533,9 @@ int runCartridgeCommand(const CliRequest& request, RunReport& report) {
     if (kind == DumpRom) offerKey(key, chosenList, saved, settings, report, &details);
   }
   if (outcome.lastLine == identificationFailureLine(IdentificationStep::BootLoader)) report.log(kLeaveTheBootLoader);
+  if (outcome.lastLine == QCoreApplication::translate("FamicomThread", kFirmwareGateLine))
+    report.log(QStringLiteral("The reader's firmware is older than the operations need: holvin-cli update-firmware "
+                              "(with the same --reader, if one was given) brings it up to date."));
   const int code = outcome.ok ? ExitSuccess : failureExitCode(outcome.lastLine);
   if (code == ExitNoReader) {
     const QString silence = readerSilenceLine(request.readerPath);

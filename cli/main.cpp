@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
                              : QStringLiteral("holvin-cli %1 --help").arg(application.arguments().at(1));
     std::fprintf(stderr, "holvin-cli: %s\nTry '%s'.\n", error.toLocal8Bit().constData(),
                  help.toLocal8Bit().constData());
+    // A program that reads the JSON lines gets its result line as well.
+    if (application.arguments().contains(QStringLiteral("--json"))) {
+      RunReport report(RunReport::Style::Json, false, stdout, stderr, false);
+      report.log(error);
+      report.result(false, ExitUsage, QString());
+    }
     return ExitUsage;
   }
   if (request.help) {

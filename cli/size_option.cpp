@@ -7,7 +7,8 @@ constexpr qulonglong kLargest = 1024ULL * 1024 * 1024;
 // Scale of a unit suffix (case ignored); 0 for no known unit.
 qulonglong unitScale(const QString& unit) {
   const QString lower = unit.toLower();
-  if (lower.isEmpty()) return 1;
+  // "128B", "256B": the window's names of the small RAM sizes.
+  if (lower.isEmpty() || lower == QLatin1String("b")) return 1;
   for (const char* k : {"k", "kb", "kib"})
     if (lower == QLatin1String(k)) return 1024;
   for (const char* m : {"m", "mb", "mib"})

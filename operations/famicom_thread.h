@@ -24,6 +24,11 @@ constexpr int kEraseWaitLimitSeconds = 128;
 // of each chip is always reported.
 constexpr int kProgressIntervalMs = 4;
 
+// The line that ends a run on a reader whose firmware is older than the
+// operations need (translated in the "FamicomThread" context).
+constexpr const char* kFirmwareGateLine =
+    QT_TRANSLATE_NOOP("FamicomThread", "Some function not support this version of the firmware.");
+
 // The largest buffer a run works with (header and chips, or a RAM image).
 // No cartridge comes near it; a larger request fails like an allocation
 // that failed, and a larger input file is not read whole.

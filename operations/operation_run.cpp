@@ -103,7 +103,7 @@ void FamicomThread::run() {
   if (!recordRead) return fail(tr("Read device error,Please check device."));
   emit log(versionLine);
   if (judgeFirmwareVersion(record) == FirmwareAge::Older) {
-    return fail(tr("Some function not support this version of the firmware."));
+    return fail(tr(kFirmwareGateLine));
   }
 
   // An image or a save comes from a file. A device or a pipe holds neither

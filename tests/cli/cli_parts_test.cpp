@@ -31,7 +31,7 @@ TEST(SizeOption, AcceptsBytesAndSuffixes) {
     const char* text;
     int bytes;
   } cases[] = {{"8192", 8192}, {"8K", 8192}, {"8k", 8192}, {"512KiB", 524288}, {"256 KB", 262144},
-               {"1M", 1048576}, {"2MiB", 2097152}, {"0", 0}, {" 32K ", 32768}};
+               {"1M", 1048576}, {"2MiB", 2097152}, {"0", 0}, {" 32K ", 32768}, {"128B", 128}, {"256b", 256}};
   for (const auto& c : cases) {
     int bytes = -1;
     EXPECT_TRUE(parseSizeOption(c.text, &bytes)) << c.text;
@@ -40,7 +40,7 @@ TEST(SizeOption, AcceptsBytesAndSuffixes) {
 }
 
 TEST(SizeOption, RefusesWhatIsNoSize) {
-  for (const char* text : {"", "K", "-8K", "8G", "1.5M", "8KK", "eight", "2048M", "99999999999"}) {
+  for (const char* text : {"", "K", "B", "-8K", "8G", "1.5M", "8KK", "8KB B", "eight", "2048M", "99999999999"}) {
     int bytes = 7;
     EXPECT_FALSE(parseSizeOption(text, &bytes)) << text;
     EXPECT_EQ(bytes, 7) << text;

@@ -948,7 +948,9 @@ TEST_F(CliReaderTest, ReadersAndFirmwareUpdate) {
   // An old firmware refuses cartridge operations until it is updated.
   const CliRun refused = cli({"dump", "-m", "0", "--prg", "32K", "--chr", "8K", file("old.nes")});
   EXPECT_EQ(refused.exitCode, 1) << shown(refused);
-  EXPECT_TRUE(refused.out.contains("Some function not support this version of the firmware."));
+  EXPECT_TRUE(refused.out.contains("Some function not support this version of the firmware.\nThe reader's firmware "
+                                   "is older than the operations need: holvin-cli update-firmware"))
+      << shown(refused);
 
   const CliRun update = cli({"update-firmware"});
   EXPECT_EQ(update.exitCode, 0) << shown(update);
@@ -1234,6 +1236,16 @@ TEST(CliFailures, WrongCommandLineIsAUsageError) {
   const CliRun unknown = runCli({"copy"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_TRUE(unknown.err.contains("Try 'holvin-cli --help'.")) << shown(unknown);
+  // With --json the result comes as a JSON line too, whatever was wrong.
+  for (const QStringList& arguments : {QStringList{"dump", "--json", "--bogus", "x.nes"},
+                                       QStringList{"verify", "--json", "a.nes", "b.nes"},
+                                       QStringList{"copy", "--json"}}) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const CliRun json = runCli(arguments);
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_FALSE(json.result().value("ok").toBool(true)) << shown(json);
+    EXPECT_EQ(json.result().value("exitCode").toInt(), 2) << shown(json);
+  }
 
   const CliRun help = runCli({"read-ram", "--help"});
   EXPECT_EQ(help.exitCode, 0);
