@@ -167,68 +167,103 @@ TwoReads readTwice(FamicomThread* worker, const QString& again) {
   return reads;
 }
 
-}  // namespace
+// The lines of a checked read, for Read RAM's save and for Write RAM's read
+// of the save it keeps (all in the "FamicomThread" context).
+struct ReadLines {
+  const char* again;         // before the second read
+  const char* boardHasLess;  // %1 bytes the script moves, %2 the RAM size
+  const char* incomplete;
+  const char* differ;        // %1 count, %2 offsets
+  const char* noRam;         // %1 addresses; null: an all-FF read is a save like any other
+  const char* emptyStretch;  // %1 stretches, %2 KiB read
+};
 
-bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
-  TwoReads reads = readTwice(
-      worker, QCoreApplication::translate("FamicomThread", "Reading the RAM a second time to check the first read..."));
+const ReadLines kReadRamLines = {
+    QT_TRANSLATE_NOOP("FamicomThread", "Reading the RAM a second time to check the first read..."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "Read incomplete: the mapper script reads %1 of the %2 bytes of the RAM size chosen; the "
+                      "cartridge's RAM is probably smaller. Nothing was saved."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "Read incomplete: fewer bytes were read than the RAM size asks for. Nothing was saved."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean "
+                      "the contacts and try again; nothing was saved."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. "
+                      "Nothing was saved."),
+    // A kilobyte of bytes that each equal their address's high byte is no
+    // save's content: a RAM size larger than the board's (16 KiB asked of
+    // an 8 KiB MMC5 board).
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is "
+                      "probably larger than the cartridge's RAM. Nothing was saved."),
+};
+
+// A save kept from one unreliable read would be neither the cartridge's
+// nor safe to write back; where part of it is an empty bus, what the write
+// puts there is lost. A save of all FF, a blank one, is written to.
+const ReadLines kCurrentSaveLines = {
+    QT_TRANSLATE_NOOP("FamicomThread", "Reading the current save a second time to check the first read..."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "The mapper script reads %1 of the %2 bytes of the RAM size chosen from the cartridge's "
+                      "current save; the cartridge's RAM is probably smaller. Nothing was written."),
+    QT_TRANSLATE_NOOP("FamicomThread", "Could not read the cartridge's current save, so nothing was written."),
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "The two reads of the cartridge's current save differ at %1 offsets (%2): the connection is "
+                      "not reliable. Clean the contacts and try again; nothing was written."),
+    nullptr,
+    QT_TRANSLATE_NOOP("FamicomThread",
+                      "Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the "
+                      "RAM size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was "
+                      "written."),
+};
+
+QString text(const char* line) { return QCoreApplication::translate("FamicomThread", line); }
+
+// Reads the RAM twice; true with *image the first read when both are whole,
+// agree and are not an empty bus, else false with *failure its line.
+bool readChecked(FamicomThread* worker, const ReadLines& lines, RamImage* image, QString* failure) {
+  TwoReads reads = readTwice(worker, text(lines.again));
   if (!reads.complete) {
     *failure = reads.shortRead.boardHasLess
-                   ? QCoreApplication::translate("FamicomThread",
-                                                 "Read incomplete: the mapper script reads %1 of the %2 bytes of the "
-                                                 "RAM size chosen; the cartridge's RAM is probably smaller. Nothing "
-                                                 "was saved.")
-                         .arg(reads.shortRead.delivered)
-                         .arg(worker->ramSize)
-                   : QCoreApplication::translate("FamicomThread",
-                                                 "Read incomplete: fewer bytes were read than the RAM size asks for. "
-                                                 "Nothing was saved.");
+                   ? text(lines.boardHasLess).arg(reads.shortRead.delivered).arg(worker->ramSize)
+                   : text(lines.incomplete);
     return false;
   }
   RamImage& first = reads.first;
-  const int count = reads.differing;
-  const QString& offsets = reads.offsets;
-  if (count > 0) {
-    *failure = QCoreApplication::translate(
-                   "FamicomThread",
-                   "The two reads of the RAM differ at %1 offsets (%2): the connection is not reliable. Clean the "
-                   "contacts and try again; nothing was saved.")
-                   .arg(count)
-                   .arg(offsets);
+  if (reads.differing > 0) {
+    *failure = text(lines.differ).arg(reads.differing).arg(reads.offsets);
     return false;
   }
-  if (looksLikeEmptyBus(first.bytes, first.addresses)) {
-    *failure = QCoreApplication::translate(
-                   "FamicomThread",
-                   "The cartridge answered with no RAM at %1: every byte read is what an empty bus shows. Nothing "
-                   "was saved.")
-                   .arg(addressRange(first.addresses));
+  if (lines.noRam && looksLikeEmptyBus(first.bytes, first.addresses)) {
+    *failure = text(lines.noRam).arg(addressRange(first.addresses));
     return false;
   }
-  // Part of the read answered by nobody: a RAM size larger than the board's
-  // (16 KiB asked of an 8 KiB MMC5 board). A kilobyte of bytes that each
-  // equal their address's high byte is no save's content.
   const QString stretches = emptyBusStretches(first.bytes, first.addresses);
   if (!stretches.isEmpty()) {
-    *failure = QCoreApplication::translate(
-                   "FamicomThread",
-                   "Part of the RAM read is what an empty bus shows (bytes %1 of %2 KiB): the RAM size chosen is "
-                   "probably larger than the cartridge's RAM. Nothing was saved.")
-                   .arg(stretches)
-                   .arg(first.bytes.size() / 1024);
+    *failure = text(lines.emptyStretch).arg(stretches).arg(first.bytes.size() / 1024);
     return false;
   }
+  *image = std::move(first);
+  return true;
+}
+
+}  // namespace
+
+bool readRamChecked(FamicomThread* worker, std::vector<uint8_t>* ram, QString* failure) {
+  RamImage image;
+  if (!readChecked(worker, kReadRamLines, &image, failure)) return false;
   emit worker->log(QCoreApplication::translate("FamicomThread", "Both reads of the RAM agree."));
   // A board whose RAM is smaller than the size chosen may show it again
   // further on (the MMC5's one chip in every bank). A save may hold two
   // equal halves of its own, so this is said, not refused; a blank RAM
   // (one byte throughout) says nothing.
-  if (repeatsItsFirstHalf(first.bytes))
+  if (repeatsItsFirstHalf(image.bytes))
     emit worker->log(QCoreApplication::translate(
         "FamicomThread",
         "The RAM's second half repeats its first: the RAM size chosen may be larger than the cartridge's RAM, "
         "whose bytes then appear twice in the file. Compare with a read of half the size."));
-  *ram = std::move(first.bytes);
+  *ram = std::move(image.bytes);
   return true;
 }
 
@@ -237,46 +272,8 @@ bool writeRamProtected(FamicomThread* worker, QString* failure) {
 
   emit worker->log(
       QCoreApplication::translate("FamicomThread", "Reading the cartridge's current save before writing..."));
-  // Read twice, as Read RAM reads: a save kept from one unreliable read
-  // would be neither the cartridge's nor safe to write back.
-  const TwoReads reads = readTwice(
-      worker,
-      QCoreApplication::translate("FamicomThread", "Reading the current save a second time to check the first read..."));
-  if (!reads.complete) {
-    *failure = reads.shortRead.boardHasLess
-                   ? QCoreApplication::translate("FamicomThread",
-                                                 "The mapper script reads %1 of the %2 bytes of the RAM size chosen "
-                                                 "from the cartridge's current save; the cartridge's RAM is probably "
-                                                 "smaller. Nothing was written.")
-                         .arg(reads.shortRead.delivered)
-                         .arg(worker->ramSize)
-                   : QCoreApplication::translate("FamicomThread",
-                                                 "Could not read the cartridge's current save, so nothing was written.");
-    return false;
-  }
-  if (reads.differing > 0) {
-    *failure = QCoreApplication::translate(
-                   "FamicomThread",
-                   "The two reads of the cartridge's current save differ at %1 offsets (%2): the connection is not "
-                   "reliable. Clean the contacts and try again; nothing was written.")
-                   .arg(reads.differing)
-                   .arg(reads.offsets);
-    return false;
-  }
-  const RamImage& current = reads.first;
-  // A RAM size larger than the board's, or a board without RAM: what the
-  // write puts there is lost, and the rest would be written for nothing.
-  // (A save of all FF, a blank one, is written to as any other.)
-  const QString stretches = emptyBusStretches(current.bytes, current.addresses);
-  if (!stretches.isEmpty()) {
-    *failure = QCoreApplication::translate(
-                   "FamicomThread",
-                   "Part of the cartridge's current save is what an empty bus shows (bytes %1 of %2 KiB): the RAM "
-                   "size chosen is probably larger than the cartridge's RAM, or it has none. Nothing was written.")
-                   .arg(stretches)
-                   .arg(current.bytes.size() / 1024);
-    return false;
-  }
+  RamImage current;
+  if (!readChecked(worker, kCurrentSaveLines, &current, failure)) return false;
   const QString keptPath = keptSavePath(worker->filePath);
   int saveError = 0;
   if (!saveAtomically(keptPath, current.bytes.data(), static_cast<int>(current.bytes.size()), &saveError)) {
