@@ -159,7 +159,6 @@ bool lacksANeededEntryPoint(HSQUIRRELVM v, FamicomThread* worker) {
 bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
   static const char kName[] = "image_refuses";
   if ((worker->operation != DumpRom && worker->operation != FlashRom) || !hasEntryPoint(v, kName)) return false;
-  const QString script = QFileInfo(worker->scriptPath).fileName();
   const bool flash = worker->operation == FlashRom;
   const SQInteger top = sq_gettop(v);
   sq_pushroottable(v);
@@ -171,13 +170,13 @@ bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
   sq_pushinteger(v, worker->chrSize);
   sq_pushbool(v, flash ? SQTrue : SQFalse);
   QString reason;
+  QString detail;  // the script's text, when it gave one
   bool refused = true;
   if (SQ_FAILED(sq_call(v, 5, SQTrue, SQTrue))) {
     reason = flash ? QObject::tr("The mapper script %1 failed while it checked whether its board holds this image. "
                                  "The cartridge was not touched.")
                    : QObject::tr("The mapper script %1 failed while it checked whether its board has these sizes. "
                                  "Nothing was read.");
-    reason = reason.arg(script);
   } else if (sq_gettype(v, -1) == OT_NULL) {
     refused = false;
   } else {
@@ -185,11 +184,14 @@ bool sizesRefused(HSQUIRRELVM v, FamicomThread* worker) {
     if (sq_gettype(v, -1) != OT_STRING || SQ_FAILED(sq_getstring(v, -1, &text))) text = "(no reason given)";
     reason = flash ? QObject::tr("The mapper script %1 refuses this image: %2. The cartridge was not touched.")
                    : QObject::tr("The mapper script %1 refuses these sizes: %2. Nothing was read.");
-    reason = reason.arg(script, QString::fromUtf8(text));
+    detail = QString::fromUtf8(text);
   }
   sq_settop(v, top);
-  if (refused) emit worker->log(reason);
-  return refused;
+  if (!refused) return false;
+  // The script's name only now: a dump that goes ahead makes no more of it.
+  const QString script = QFileInfo(worker->scriptPath).fileName();
+  emit worker->log(detail.isNull() ? reason.arg(script) : reason.arg(script, detail));
+  return true;
 }
 
 template <size_t N>
