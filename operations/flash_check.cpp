@@ -56,6 +56,26 @@ bool checkFlashed(FamicomThread* worker, QString* failure) {
     ++count;
   }
   if (count > 0) {
+    // A chip smaller than the image shows its bytes again further on: both
+    // halves of what was read back are the same where the file's are not.
+    const uint8_t* read = worker->dataBuffer.data();
+    const auto halvesAlike = [](const uint8_t* chip, size_t size) {
+      return size >= 2 && std::equal(chip, chip + size / 2, chip + size / 2);
+    };
+    const struct {
+      const char* name;
+      size_t at;
+      size_t size;
+    } chips[] = {{"PRG", kHeaderSize, static_cast<size_t>(worker->prgSize)},
+                 {"CHR", kHeaderSize + static_cast<size_t>(worker->prgSize), static_cast<size_t>(worker->chrSize)}};
+    for (const auto& chip : chips) {
+      if (!halvesAlike(read + chip.at, chip.size) || halvesAlike(file.data() + chip.at, chip.size)) continue;
+      emit worker->log(QCoreApplication::translate("FamicomThread",
+                                                   "The cartridge's %1 reads the same in both halves, the file's does "
+                                                   "not: its flash chip is probably smaller than the image (%2 KiB).")
+                           .arg(QLatin1String(chip.name))
+                           .arg(chip.size / 1024));
+    }
     if (count > kListedOffsets) listed << "...";
     *failure = QCoreApplication::translate("FamicomThread",
                                            "The cartridge reads back different from the file at %1 offsets (%2): "

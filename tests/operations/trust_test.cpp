@@ -76,6 +76,7 @@ class TrustTest : public QObject {
   void inputThatIsNoFileIsRefused();
   void flashThatDoesNotTakeFails();
   void flashOfAnImageSmallerThanTheChipIsNoSuccess();
+  void flashOfAnImageLargerThanTheChipSaysSo();
 };
 
 void TrustTest::initTestCase() {
@@ -798,6 +799,27 @@ void TrustTest::flashOfAnImageSmallerThanTheChipIsNoSuccess() {
                         "file's PRG ends in " + fileEnd.join(' ') + ". The flash chip is probably larger than the "
                         "image; write an image of the chip's size.",
                         "progress:1/1", "error:0"}));
+}
+
+void TrustTest::flashOfAnImageLargerThanTheChipSaysSo() {
+  // A 32 KiB image on a board with a 16 KiB chip (within what NROM
+  // addresses, so the script cannot refuse it): the read-back differs, and
+  // shows the chip's bytes twice.
+  VirtualReader reader;
+  QString error;
+  QVERIFY2(mountImage(reader, syntheticImage(0, 0x4000, 0x2000, false, false, 13), {"--flash", "--erase-polls", "0"},
+                      QByteArray(), &error),
+           qPrintable(error));
+  QVERIFY(writeAll(inReader(reader, "new.nes"), syntheticImage(0, 0x8000, 0x2000, false, false, 14)));
+  FamicomThread worker;
+  request(worker, FlashRom, 0, inReader(reader, "new.nes"), 0, 0, 0, 0);
+  RunRecorder recorder(worker);
+  const QStringList events = RunRecorder::withoutTransferProgress(recorder.run());
+  QCOMPARE(lastTwo(events), QString("progress:1/1 error:0"));
+  const QStringList lines = RunRecorder::logLines(events);
+  QCOMPARE(lines.at(lines.size() - 2), QString("The cartridge's PRG reads the same in both halves, the file's does not: "
+                                               "its flash chip is probably smaller than the image (32 KiB)."));
+  QVERIFY2(lines.last().startsWith("The cartridge reads back different from the file at "), qPrintable(lines.last()));
 }
 
 QTEST_GUILESS_MAIN(TrustTest)

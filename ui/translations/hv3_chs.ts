@@ -378,6 +378,10 @@
         <translation>回读的卡带与文件一致。</translation>
     </message>
     <message>
+        <source>The cartridge's %1 reads the same in both halves, the file's does not: its flash chip is probably smaller than the image (%2 KiB).</source>
+        <translation>卡带的 %1 前后两半读出相同，而文件的并不相同：其闪存芯片可能小于映像（%2 KiB）。</translation>
+    </message>
+    <message>
         <source>The cartridge holds the file's bytes but will not start as the file does: CPU $FFFA-$FFFF, where the console finds its start address, read %1 where the file's PRG ends in %2. The flash chip is probably larger than the image; write an image of the chip's size.</source>
         <translation>卡带已写入文件的全部字节，但无法像文件那样启动：主机读取起始地址的 CPU $FFFA-$FFFF 读出 %1，而文件的 PRG 结尾为 %2。闪存芯片可能比映像大；请写入与芯片大小相同的映像。</translation>
     </message>

@@ -378,6 +378,10 @@
         <translation>読み戻したカートリッジはファイルと一致しました。</translation>
     </message>
     <message>
+        <source>The cartridge's %1 reads the same in both halves, the file's does not: its flash chip is probably smaller than the image (%2 KiB).</source>
+        <translation>カートリッジの %1 は前半と後半が同じに読めますが、ファイルではそうではありません: フラッシュチップがイメージ（%2 KiB）より小さいと思われます。</translation>
+    </message>
+    <message>
         <source>The cartridge holds the file's bytes but will not start as the file does: CPU $FFFA-$FFFF, where the console finds its start address, read %1 where the file's PRG ends in %2. The flash chip is probably larger than the image; write an image of the chip's size.</source>
         <translation>カートリッジはファイルのバイトを保持していますが、ファイルどおりには起動しません: 本体が開始アドレスを読む CPU $FFFA-$FFFF は %1 で、ファイルの PRG の末尾は %2 です。フラッシュチップがイメージより大きいと思われます。チップと同じサイズのイメージを書き込んでください。</translation>
     </message>
