@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "device/bus_commands.h"
+#include "operations/cartridge_list/dump_verifier.h"
 #include "operations/famicom_thread.h"
 #include "operations/operation_pass.h"
 #include "operations/script_step.h"
@@ -59,9 +60,6 @@ bool checkFlashed(FamicomThread* worker, QString* failure) {
     // A chip smaller than the image shows its bytes again further on: both
     // halves of what was read back are the same where the file's are not.
     const uint8_t* read = worker->dataBuffer.data();
-    const auto halvesAlike = [](const uint8_t* chip, size_t size) {
-      return size >= 2 && std::equal(chip, chip + size / 2, chip + size / 2);
-    };
     const struct {
       const char* name;
       size_t at;
@@ -69,7 +67,8 @@ bool checkFlashed(FamicomThread* worker, QString* failure) {
     } chips[] = {{"PRG", kHeaderSize, static_cast<size_t>(worker->prgSize)},
                  {"CHR", kHeaderSize + static_cast<size_t>(worker->prgSize), static_cast<size_t>(worker->chrSize)}};
     for (const auto& chip : chips) {
-      if (!halvesAlike(read + chip.at, chip.size) || halvesAlike(file.data() + chip.at, chip.size)) continue;
+      if (!secondHalfRepeats(read + chip.at, chip.size) || secondHalfRepeats(file.data() + chip.at, chip.size))
+        continue;
       emit worker->log(QCoreApplication::translate("FamicomThread",
                                                    "The cartridge's %1 reads the same in both halves, the file's does "
                                                    "not: its flash chip is probably smaller than the image (%2 KiB).")

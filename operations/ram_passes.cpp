@@ -8,6 +8,7 @@
 
 #include "device/device_fault.h"
 #include "operations/atomic_save.h"
+#include "operations/cartridge_list/dump_verifier.h"
 #include "operations/famicom_thread.h"
 #include "operations/operation_pass.h"
 #include "operations/script_step.h"
@@ -68,12 +69,10 @@ QString offsetList(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
   return listed.join(", ");
 }
 
+// A RAM of one byte throughout (a blank one) repeats nothing worth saying.
 bool repeatsItsFirstHalf(const std::vector<uint8_t>& bytes) {
-  const size_t half = bytes.size() / 2;
-  if (half == 0 || bytes.size() % 2 != 0) return false;
-  const auto middle = bytes.begin() + static_cast<long>(half);
-  if (std::all_of(bytes.begin(), middle, [&](uint8_t b) { return b == bytes.front(); })) return false;
-  return std::equal(bytes.begin(), middle, middle);
+  if (std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes.front(); })) return false;
+  return secondHalfRepeats(bytes.data(), bytes.size());
 }
 
 QString addressRange(const std::vector<uint16_t>& addresses) {
